@@ -1,0 +1,129 @@
+#include "depot.h"
+
+#include <iomanip>
+#include <iostream>
+
+#include "console.h"
+#include "fields.h"
+
+namespace depot {
+
+Tstr str;
+kit::Registry<int16_t> sklads;
+
+const std::vector<const char*> sh = {
+    "╔══════╤════════════════╤═══════╤════════════════╤════════╤══════╗",
+    "║      │                │       │                │        │      ║",
+    "║  N   │ Наимен. товара │Артикул│  Изготовитель  │ Кол-во │ Цена ║",
+    "║склада│                │       │                │        │      ║",
+    "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣",
+    "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝",
+};
+
+std::ostream& operator<<(std::ostream& os, const Tstr& r) {
+  using std::setw;
+  os << "║" << setw(6) << r.ns << "│" << setw(15) << r.name << " │" << setw(6) << r.art << " │" << setw(16)
+     << r.firm << "│" << setw(7) << r.kolvo << " │" << setw(6) << r.price << "║" << '\n';
+  os.flush();
+  return os;
+}
+
+std::ostream& row(std::ostream& os, const Tstr& r) { return os << r; }
+
+void dataLine(std::ostream& os, const Tstr& r) {
+  using std::setw;
+  os << setw(5) << r.ns << setw(14) << r.name << setw(5) << r.art << setw(16) << r.firm << setw(5) << r.kolvo
+     << setw(6) << r.price;
+}
+
+kit::TextReader::Got readRecord(kit::TextReader& in, Tstr& r) {
+  using G = kit::TextReader::Got;
+  auto low16 = [](long v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); };
+  long v;
+  G g = in.number(v, true);
+  if (g != G::Ok) return g;
+  r.ns = low16(v);
+  in.column(r.name, 14);
+  kit::filtr(r.name);
+  if (in.number(v, false) != G::Ok) return G::Bad;
+  r.art = low16(v);
+  in.column(r.firm, 16);
+  kit::filtr(r.firm);
+  if (in.number(v, false) != G::Ok) return G::Bad;
+  r.kolvo = low16(v);
+  if (in.number(v, false) != G::Ok) return G::Bad;
+  r.price = low16(v);
+  return G::Ok;
+}
+
+kit::LoadOutcome ReadData(const std::string& fn, int show_rec) {
+  return kit::loadRecords<Tstr>(
+      kit::fsName(fn), str, readRecord, [] { kit::appendToGroup(sklads, str.ns, GetFileName, str); },
+      show_rec != 0, row, kit::outScr, kit::outRes);
+}
+
+void shap() { kit::shap(sh); }
+
+std::optional<int16_t> ChooseSklad(const char* prompt) {
+  for (;;) {
+    kit::clrscr();
+    std::cout << prompt << "Имеются склады: ";
+    if (ks() == 0) {
+      std::cout << "нет ни одного (файл данных пуст). \n";
+      return std::nullopt;
+    }
+    for (int i = 0; i < ks(); ++i) std::cout << sklads[i] << (i < ks() - 1 ? ", " : ". \n");
+    auto n = static_cast<int16_t>(static_cast<uint16_t>(kit::ReadNum(kit::wherex(), kit::wherey())));
+    if (isSklad(n)) return n;
+  }
+}
+
+void Prosmotr() {
+  auto ns = ChooseSklad("Данные по какому складу просмотреть?\n");
+  if (!ns) return;
+  std::string fn = GetFileName(*ns);
+  std::vector<Tstr> strmas;
+  strmas.reserve(std::size_t(kit::countRecords<Tstr>(fn)));
+  kit::clrscr();
+  std::cout << "Склад " << *ns << ": \n";
+  shap();
+  kit::forEachRecord(fn, str, [&] { strmas.push_back(str); });
+  kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.name, b.name) > 0; });
+  for (const Tstr& r : strmas) {
+    kit::outScr << r;
+    kit::outRes << r;
+  }
+  std::cout << sh.back();
+  kit::outRes << sh.back() << '\n';
+  kit::outRes.flush();
+}
+
+kit::ShellConfig shellConfig() {
+  kit::ShellConfig c;
+  c.background = 1;
+  c.foreground = 13;
+  c.title = {"\n\n\t\t\t\tВариант 15.\n\n\n",
+             "\n\t\tСистема обработки данных о наличии товара на складах.\n",
+             "\n\t\t\t  Учет товаров на складах, 2026\n",
+             "\n\n  Введите имя файла данных, или просто нажмите Enter для выхода: "};
+  c.entry = kit::NameEntry::Line;
+  c.load = [] { return ReadData(kit::FIDS, 0); };
+  c.loadFailure = "\nНе удается открыть файл данных!\n";
+  c.drawMenu = [] {
+    std::cout << "\n\n\n\n\n\tМеню:\n\n"
+              << "1. Просмотр данных\n"
+              << "2. Дополнение\n"
+              << "3. Удаление\n"
+              << "4. Поиск\n"
+              << "5. Информация о товаре\n"
+              << "6. Упорядочение складов\n";
+  };
+  c.items = {
+      {'1', Prosmotr},
+  };
+  c.writeBack = kit::writeBackOf(sklads, GetFileName, str, dataLine);
+  c.groupFiles = kit::groupFilesOf(sklads, GetFileName);
+  return c;
+}
+
+}  // namespace depot

@@ -1,0 +1,65 @@
+// depotdb: goods held in numbered warehouses.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "datafile.h"
+#include "registry.h"
+#include "shell.h"
+
+namespace depot {
+
+#pragma pack(push, 1)
+struct Tstr {
+  int16_t ns;       // warehouse number (the group key)
+  char name[15];    // name of the goods
+  int16_t art;      // article number
+  char firm[17];    // manufacturer
+  int16_t kolvo;    // quantity in stock
+  int16_t price;    // price of one item
+};
+#pragma pack(pop)
+static_assert(sizeof(Tstr) == 40, "a record is 40 bytes in a group file");
+
+inline constexpr int rs = sizeof(Tstr);
+
+extern Tstr str;                          // the record buffer
+extern kit::Registry<int16_t> sklads;     // warehouses in order of first appearance
+extern const std::vector<const char*> sh; // table header; the last row closes a table
+
+inline int ks() { return sklads.count(); }
+inline int isSklad(int16_t n) { return sklads.contains(n); }
+inline void AddSklad(int16_t n) { sklads.add(n); }
+inline std::string GetFileName(int16_t n) { return kit::numberedFileName(n); }
+
+// One record as a table row (66 characters), then a line end and a flush.
+std::ostream& operator<<(std::ostream& os, const Tstr& r);
+std::ostream& row(std::ostream& os, const Tstr& r);
+// One record as a data file line, without the line end.
+void dataLine(std::ostream& os, const Tstr& r);
+// One record from a data file.
+kit::TextReader::Got readRecord(kit::TextReader& in, Tstr& r);
+
+// The loader: a data file (or an addition file, same format) into the group
+// files; with show_rec each record stored is also written as a table row.
+kit::LoadOutcome ReadData(const std::string& fn, int show_rec);
+
+void shap();
+
+// Warehouse choice: asks with `prompt` until a registered warehouse is typed.
+// With no warehouse registered it says so and gives nothing.
+std::optional<int16_t> ChooseSklad(const char* prompt);
+
+void Prosmotr();   // '1' view a warehouse
+void Dop();        // '2' add goods
+void Udalenie();   // '3' delete goods
+void Poisk();      // '4' search
+void Details();    // '5' article details
+void Sort();       // '6' warehouses ordered by stock of an article
+
+kit::ShellConfig shellConfig();
+
+}  // namespace depot

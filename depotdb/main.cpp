@@ -1,0 +1,3 @@
+#include "depot.h"
+
+int main() { return kit::runShell(depot::shellConfig()); }

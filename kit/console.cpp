@@ -1,0 +1,194 @@
+#include "console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+
+#include "cp866.h"
+#include "frontends.h"
+
+namespace kit {
+namespace {
+
+Screen g_screen;
+Frontend* g_frontend = nullptr;
+std::unique_ptr<Frontend> g_owned;
+bool g_started = false;
+std::string g_afterword;
+std::streambuf* g_coutBuf = nullptr;
+volatile std::sig_atomic_t g_signal = 0;
+
+class ScreenBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) g_screen.put(static_cast<unsigned char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) g_screen.put(static_cast<unsigned char>(s[i]));
+    return n;
+  }
+};
+
+ScreenBuf g_screenBuf;
+
+extern "C" void onSignal(int sig) { g_signal = sig; }
+
+void installSignals() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no restart: a blocked wait returns and looks at the flag
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void endAtExit() { consoleEnd(); }
+
+}  // namespace
+
+int pendingSignal() { return g_signal; }
+
+std::ostream outScr(&g_screenBuf);
+TypedInput Cin;
+TypedInput& StdIn = Cin;
+
+Screen& screen() { return g_screen; }
+
+void consoleStart(Frontend* fe) {
+  g_frontend = fe;
+  g_coutBuf = std::cout.rdbuf(&g_screenBuf);
+  if (!g_started) {
+    g_started = true;
+    installSignals();
+    std::atexit(endAtExit);
+  }
+}
+
+void consoleStart() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    g_owned = makeCursesFrontend();
+  else
+    g_owned = makeScriptFrontend(STDIN_FILENO, STDOUT_FILENO);
+  consoleStart(g_owned.get());
+}
+
+void consoleEnd() {
+  if (!g_frontend) return;
+  std::cout.flush();
+  outScr.flush();
+  Frontend* fe = g_frontend;
+  g_frontend = nullptr;
+  fe->finish(g_screen);
+  if (g_coutBuf) std::cout.rdbuf(g_coutBuf);
+  g_coutBuf = nullptr;
+  if (!g_afterword.empty()) {
+    std::string text = cp866ToUtf8(g_afterword);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    g_afterword.clear();
+  }
+  g_owned.reset();
+}
+
+void afterwordCp866(const std::string& text) {
+  g_afterword += text;
+  if (!text.empty() && text.back() != '\n') g_afterword += '\n';
+}
+
+void clrscr() { g_screen.clrscr(); }
+void clreol() { g_screen.clreol(); }
+void gotoxy(int x, int y) { g_screen.gotoxy(x, y); }
+int wherex() { return g_screen.wherex(); }
+int wherey() { return g_screen.wherey(); }
+void textcolor(int c) { g_screen.textcolor(c); }
+void textbackground(int c) { g_screen.textbackground(c); }
+void window(int left, int top, int right, int bottom) { g_screen.window(left, top, right, bottom); }
+void cputs(const std::string& s) { g_screen.write(s); }
+
+int getch() {
+  std::cout.flush();
+  outScr.flush();
+  if (!g_frontend) throw InputEnded(0);
+  if (g_signal) throw InputEnded(g_signal);
+  return g_frontend->readKey(g_screen);
+}
+
+// ---- typed input ----
+
+void TypedInput::typeLine(std::size_t limit) {
+  std::string buf;
+  for (;;) {
+    int k = getch();
+    if (k == kEnter) {
+      g_screen.put('\n');
+      break;
+    }
+    if (k == kBackspace) {
+      if (!buf.empty()) {
+        buf.pop_back();
+        g_screen.eraseBack();
+      }
+      continue;
+    }
+    if (k >= 32 && k != 127 && k <= 255 && buf.size() < limit) {
+      buf += char(k);
+      g_screen.put(static_cast<unsigned char>(k));
+    }
+  }
+  pending_ += buf;
+  pending_ += '\n';
+}
+
+std::string TypedInput::word(std::size_t max) {
+  for (;;) {
+    std::size_t i = pending_.find_first_not_of(" \t\n");
+    if (i == std::string::npos) {
+      pending_.clear();
+      typeLine(max);
+      continue;
+    }
+    pending_.erase(0, i);
+    std::size_t j = pending_.find_first_of(" \t\n");
+    std::string w = pending_.substr(0, j);
+    pending_.erase(0, j);
+    if (w.size() > max) w.resize(max);
+    return w;
+  }
+}
+
+std::string TypedInput::line(std::size_t max) {
+  if (!pending_.empty()) {
+    std::size_t nl = pending_.find('\n');
+    if (pending_.find_first_not_of(" \t") >= nl) pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
+  }
+  if (pending_.empty()) typeLine(max);
+  std::size_t nl = pending_.find('\n');
+  std::string l = pending_.substr(0, nl);
+  pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
+  if (l.size() > max) l.resize(max);
+  return l;
+}
+
+long TypedInput::number() {
+  std::string w = word();
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < w.size() && (w[i] == '-' || w[i] == '+')) neg = w[i++] == '-';
+  if (i >= w.size() || w[i] < '0' || w[i] > '9') {
+    dropLine();
+    return 0;
+  }
+  long v = 0;
+  for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) v = (v * 10 + (w[i] - '0')) % 100000000000L;
+  return neg ? -v : v;
+}
+
+}  // namespace kit

@@ -1,0 +1,104 @@
+// The text console the programs are written against: the screen operations,
+// single keys without echo, the console device for output (outScr) and for
+// typed lines (Cin), and the standard input and output routed to the same
+// keyboard and screen.
+#pragma once
+#include <cstddef>
+#include <exception>
+#include <ostream>
+#include <string>
+
+#include "screen.h"
+
+namespace kit {
+
+// Thrown out of a wait for a key when the run has to end: the input is
+// exhausted, the terminal went away, or a terminating signal arrived.
+// The shell catches it and finishes the run as Esc does.
+struct InputEnded : std::exception {
+  int signal = 0;  // 0 for the end of the input
+  explicit InputEnded(int sig = 0) : signal(sig) {}
+  const char* what() const noexcept override { return "input ended"; }
+};
+
+enum Key : int {
+  kBackspace = 8,
+  kEnter = 13,
+  kEsc = 27,
+  kSpace = 32,
+  kNoKey = 0,  // arrows, function keys and other keys no menu takes
+};
+
+// Where keys come from and where the screen is shown.
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Shows the screen as it stands, then waits for one key (code-page-866 code
+  // or a Key value). Throws InputEnded.
+  virtual int readKey(const Screen& s) = 0;
+  // Shows the final screen and gives the terminal back as it was.
+  virtual void finish(const Screen& s) = 0;
+};
+
+// Starts the console: the interactive front end when the standard input and
+// output are a terminal, the scripted one otherwise. Routes std::cout and
+// outScr to the screen. Safe to call once per process.
+void consoleStart();
+// Starts the console on a given front end (tests).
+void consoleStart(Frontend* fe);
+// Gives the terminal back; idempotent, also run at exit.
+void consoleEnd();
+// Text written to the real terminal after the console has ended (in the
+// locale's encoding). For words a user must still see once the screen is gone.
+void afterwordCp866(const std::string& text);
+
+Screen& screen();
+
+// The screen operations.
+void clrscr();
+void clreol();
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+void textcolor(int c);
+void textbackground(int c);
+void window(int left, int top, int right, int bottom);
+void cputs(const std::string& s);
+int getch();  // one key without echo
+
+// The report stream on the screen ("con" opened for output).
+extern std::ostream outScr;
+
+// Typed input: words, lines and numbers typed with echo and Backspace editing,
+// through one pending-input buffer shared by the standard input and Cin.
+//  - a word read leaves the rest of its line pending;
+//  - a line read never takes a pending bare line end (left by an earlier
+//    word or number answer) as its answer: it waits for a new line;
+//  - reopen() drops whatever is pending;
+//  - a field takes at most as many characters as it holds: while a line is
+//    typed, keys beyond that limit are refused.
+class TypedInput {
+ public:
+  static constexpr std::size_t kLineLimit = 78;
+
+  // Next blank-delimited word, at most `max` characters.
+  std::string word(std::size_t max = kLineLimit);
+  // Next line, at most `max` characters, without its line end.
+  std::string line(std::size_t max = kLineLimit);
+  // First integer typed (optional sign, digits); a line without one gives 0
+  // and is dropped.
+  long number();
+  // Drops the rest of the current line (everything pending).
+  void dropLine() { pending_.clear(); }
+  void reopen() { pending_.clear(); }
+  bool hasPending() const { return !pending_.empty(); }
+
+ private:
+  void typeLine(std::size_t limit);  // one edited line into pending_
+  std::string pending_;
+};
+
+extern TypedInput Cin;  // the keyboard stream opened on "con"
+extern TypedInput& StdIn;  // the standard input: the same keyboard and buffer
+
+}  // namespace kit

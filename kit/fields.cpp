@@ -1,0 +1,119 @@
+#include "fields.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "console.h"
+
+namespace kit {
+
+void filtr(char* Stroka) {
+  char work[256];
+  std::size_t n = std::strlen(Stroka);
+  std::size_t first = 0;
+  while (first < n && Stroka[first] == ' ') ++first;
+  std::size_t last = n;
+  while (last > first && Stroka[last - 1] == ' ') --last;
+  std::size_t len = last - first;
+  if (len > sizeof work - 1) len = sizeof work - 1;
+  std::memcpy(work, Stroka + first, len);
+  work[len] = 0;
+  std::memcpy(Stroka, work, len + 1);
+}
+
+namespace {
+
+long numberField(int x, int y, bool clearFirst) {
+  gotoxy(x, y);
+  if (clearFirst) clreol();
+  char digits[6] = {0};
+  int count = 0;
+  for (;;) {
+    int k = getch();
+    if (k == kEnter) break;
+    if (k == kBackspace) {
+      if (count == 0) continue;
+      digits[--count] = 0;
+      gotoxy(x, y);
+      clreol();
+      cputs(digits);
+    } else if (k >= '0' && k <= '9' && count < 5) {
+      digits[count++] = char(k);
+      digits[count] = 0;
+      screen().put(static_cast<unsigned char>(k));
+    }
+  }
+  long v = 0;
+  for (int i = 0; i < count; ++i) v = v * 10 + (digits[i] - '0');
+  return v;
+}
+
+// Adds one unit in the last place of a decimal digit string; true on carry out.
+bool incrementDigits(std::string& d) {
+  for (std::size_t i = d.size(); i-- > 0;) {
+    if (d[i] == '9') {
+      d[i] = '0';
+    } else {
+      ++d[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+// The exact value of |v| as "int.frac" digits, rounded half up to `places` decimals.
+std::string roundedFixed(double v, int places) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.200f", v);  // exact: a float has at most 149 fraction digits
+  std::string s(buf);
+  std::size_t dot = s.find('.');
+  std::string ip = s.substr(0, dot), fp = s.substr(dot + 1);
+  bool up = fp[places] >= '5';
+  fp.resize(places);
+  if (up) {
+    std::string all = ip + fp;
+    if (incrementDigits(all)) all.insert(all.begin(), '1');
+    ip = all.substr(0, all.size() - places);
+    fp = all.substr(all.size() - places);
+  }
+  while (!fp.empty() && fp.back() == '0') fp.pop_back();
+  return fp.empty() ? ip : ip + "." + fp;
+}
+
+}  // namespace
+
+long ReadNum(int x, int y) { return numberField(x, y, false); }
+long ReadNumClr(int x, int y) { return numberField(x, y, true); }
+int16_t ReadNum16(int x, int y) { return static_cast<int16_t>(static_cast<uint16_t>(numberField(x, y, false))); }
+
+std::string formatAverage(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f < 0 ? "-inf" : "inf";
+  double v = f;  // exact
+  std::string sign = v < 0 ? "-" : "";
+  double a = std::fabs(v);
+  if (a == 0) return "0";
+  if (a >= 0.0001 && a < 10000000.0) {
+    std::string r = roundedFixed(a, 6);
+    return r == "0" ? "0" : sign + r;
+  }
+  int e = int(std::floor(std::log10(a)));
+  double m = a / std::pow(10.0, e);
+  if (m >= 10) {
+    m /= 10;
+    ++e;
+  } else if (m < 1) {
+    m *= 10;
+    --e;
+  }
+  std::string mant = roundedFixed(m, 5);
+  if (mant.rfind("10", 0) == 0 && (mant.size() == 2 || mant[2] == '.')) {
+    mant = "1";
+    ++e;
+  }
+  char ex[16];
+  std::snprintf(ex, sizeof ex, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+  return sign + mant + ex;
+}
+
+}  // namespace kit

@@ -1,0 +1,49 @@
+// Field cleaner, numeric entry field, the number format of averages and the
+// exchange procedure used by every ordering.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+// Trims the blanks (code 32 only) around a NUL-terminated text, in place.
+void filtr(char* Stroka);
+
+// Reads a non-negative number typed at column x, row y of the window: digits
+// (at most five), Backspace, Enter. Nothing typed gives 0.
+long ReadNum(int x, int y);
+// The same field, cleared from (x, y) to the end of the line first.
+long ReadNumClr(int x, int y);
+// The same field with a 16-bit result (the low 16 bits of the number).
+int16_t ReadNum16(int x, int y);
+inline int ReadInt(int x, int y) { return ReadNum16(x, y); }
+
+// An average: six decimals rounded half up on the exact single-precision
+// value, trailing zeros and a trailing point dropped; exponent notation below
+// 0.0001 and from 10000000 on.
+std::string formatAverage(float v);
+
+// Texts compare byte by byte as unsigned code-page-866 codes.
+inline int textCompare(const char* a, const char* b) { return std::strcmp(a, b); }
+
+// The exchange procedure: each position i from the first, against each later
+// position k in turn, exchanging the two when the entry at i belongs after the
+// one at k. `after(a, b)` must be a strict comparison.
+template <class T, class After>
+void exchangeSort(std::vector<T>& v, After after) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    for (std::size_t k = i + 1; k < v.size(); ++k)
+      if (after(v[i], v[k])) std::swap(v[i], v[k]);
+}
+
+// Copies a text into a fixed-size field, cut to fit, the rest of the field zeroed.
+template <std::size_t N>
+void setText(char (&field)[N], const std::string& s) {
+  std::memset(field, 0, N);
+  std::memcpy(field, s.data(), s.size() < N - 1 ? s.size() : N - 1);
+}
+
+}  // namespace kit

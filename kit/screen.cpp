@@ -1,0 +1,126 @@
+#include "screen.h"
+
+#include "cp866.h"
+
+namespace kit {
+
+void Screen::reset() {
+  left_ = top_ = 0;
+  right_ = kCols - 1;
+  bottom_ = kRows - 1;
+  fg_ = 7;
+  bg_ = 0;
+  clrscr();
+}
+
+void Screen::window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom) return;
+  left_ = left - 1;
+  top_ = top - 1;
+  right_ = right - 1;
+  bottom_ = bottom - 1;
+  cx_ = left_;
+  cy_ = top_;
+  ++version_;
+}
+
+void Screen::clrscr() {
+  for (int r = top_; r <= bottom_; ++r)
+    for (int c = left_; c <= right_; ++c) cells_[r][c] = Cell{' ', attr()};
+  cx_ = left_;
+  cy_ = top_;
+  ++version_;
+}
+
+void Screen::clreol() {
+  for (int c = cx_; c <= right_; ++c) cells_[cy_][c] = Cell{' ', attr()};
+  ++version_;
+}
+
+void Screen::gotoxy(int x, int y) {
+  int c = left_ + x - 1, r = top_ + y - 1;
+  if (x < 1 || y < 1 || c > right_ || r > bottom_) return;
+  cx_ = c;
+  cy_ = r;
+  ++version_;
+}
+
+void Screen::scrollUp() {
+  for (int r = top_; r < bottom_; ++r)
+    for (int c = left_; c <= right_; ++c) cells_[r][c] = cells_[r + 1][c];
+  for (int c = left_; c <= right_; ++c) cells_[bottom_][c] = Cell{' ', attr()};
+}
+
+void Screen::newline() {
+  cx_ = left_;
+  if (cy_ < bottom_)
+    ++cy_;
+  else
+    scrollUp();
+}
+
+void Screen::put(unsigned char c) {
+  ++version_;
+  switch (c) {
+    case '\n':
+      newline();
+      return;
+    case '\r':
+      cx_ = left_;
+      return;
+    case '\t': {
+      int col = cx_ - left_;
+      int stop = (col / 8 + 1) * 8;
+      while (col < stop) {
+        put(' ');
+        col = cx_ - left_;
+        if (col == 0) break;  // wrapped onto the next line
+      }
+      return;
+    }
+    case '\b':
+      if (cx_ > left_) --cx_;
+      return;
+    case '\a':
+    case 0:
+      return;
+    default:
+      break;
+  }
+  cells_[cy_][cx_] = Cell{c, attr()};
+  if (cx_ < right_)
+    ++cx_;
+  else
+    newline();
+}
+
+void Screen::eraseBack() {
+  if (cx_ > left_) {
+    --cx_;
+  } else if (cy_ > top_) {
+    --cy_;
+    cx_ = right_;
+  } else {
+    return;
+  }
+  cells_[cy_][cx_] = Cell{' ', attr()};
+  ++version_;
+}
+
+std::string Screen::rowText(int row) const {
+  std::string s;
+  for (int c = 0; c < kCols; ++c) s += char(cells_[row][c].ch);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Screen::textUtf8() const {
+  std::string out;
+  for (int r = 0; r < kRows; ++r) {
+    out += cp866ToUtf8(rowText(r));
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace kit

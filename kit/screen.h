@@ -1,0 +1,65 @@
+// The 80x25 text screen held in memory. Everything the programs write lands
+// here; the front ends only show it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+struct Cell {
+  unsigned char ch = ' ';
+  unsigned char attr = 0x07;  // high nibble background, low nibble text colour
+};
+
+class Screen {
+ public:
+  static constexpr int kCols = 80;
+  static constexpr int kRows = 25;
+
+  Screen() { reset(); }
+
+  void reset();  // full window, light grey on black, blank, cursor home
+
+  // Output window, absolute 1-based corners; the cursor goes to its top left.
+  // Corners outside the screen or crossed leave the window as it was.
+  void window(int left, int top, int right, int bottom);
+  void textcolor(int c) { fg_ = c & 15; }
+  void textbackground(int c) { bg_ = c & 15; }
+  int textColor() const { return fg_; }
+  int backColor() const { return bg_; }
+
+  void clrscr();                 // fills the window with the current background
+  void clreol();                 // from the cursor to the window's right edge
+  void gotoxy(int x, int y);     // window-relative, 1-based; ignored outside the window
+  int wherex() const { return cx_ - left_ + 1; }
+  int wherey() const { return cy_ - top_ + 1; }
+
+  void put(unsigned char c);     // one code-page-866 byte with text semantics
+  // Moves back over the last character typed (to the end of the row above at
+  // the window's left edge) and blanks it.
+  void eraseBack();
+  void write(std::string_view s) { for (unsigned char c : s) put(c); }
+
+  const Cell& at(int col, int row) const { return cells_[row][col]; }  // 0-based, absolute
+  int cursorCol() const { return cx_; }  // 0-based, absolute
+  int cursorRow() const { return cy_; }
+  // One screen row as code-page-866 text, trailing blanks dropped.
+  std::string rowText(int row) const;
+  // The whole screen, rows joined by '\n', in UTF-8.
+  std::string textUtf8() const;
+  uint64_t version() const { return version_; }
+
+ private:
+  void newline();
+  void scrollUp();
+  unsigned char attr() const { return static_cast<unsigned char>((bg_ << 4) | fg_); }
+
+  Cell cells_[kRows][kCols];
+  int left_ = 0, top_ = 0, right_ = kCols - 1, bottom_ = kRows - 1;  // 0-based inclusive
+  int cx_ = 0, cy_ = 0;
+  int fg_ = 7, bg_ = 0;
+  uint64_t version_ = 0;
+};
+
+}  // namespace kit

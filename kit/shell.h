@@ -1,0 +1,76 @@
+// The program shell every program runs: title screen and data file name,
+// report streams, load, menu loop, shut-down with write-back. A program gives
+// only its parameters.
+#pragma once
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "datafile.h"
+
+namespace kit {
+
+extern std::string FIDS;          // the data file name as typed (code page 866)
+extern const char* const FRP;     // "rezult.rez"
+extern std::ofstream outRes;      // the result file
+
+// A typed (code-page-866) file name as the file system's name.
+std::string fsName(const std::string& typed);
+
+// Writes every header row but the last (the bottom border) with a line end,
+// to the result file and then to the screen.
+void shap(const std::vector<const char*>& rows);
+
+// The same text to the screen and then to the result file, and the reverse.
+void toScreenThenResult(const std::string& s);
+void toResultThenScreen(const std::string& s);
+
+enum class NameEntry { Line, Word, Fixed };
+
+struct MenuItem {
+  int key;
+  std::function<void()> run;
+  bool clearBefore = false;
+  bool pause = true;  // wait for a key after the item
+};
+
+struct ShellConfig {
+  int background = 0, foreground = 7;
+  std::vector<std::string> title;     // the title screen texts in their order, prompt last
+  NameEntry entry = NameEntry::Line;
+  std::string fixedName;              // with NameEntry::Fixed
+  std::function<LoadOutcome()> load;  // the start-up load, without echo
+  std::string loadFailure;            // the message when the data file cannot be opened
+  bool clearBeforeFailure = false;
+  std::function<void()> afterLoad;
+  std::function<void()> drawMenu;     // the menu screen, after the screen was cleared
+  std::vector<MenuItem> items;
+  // Writes the data file back; empty where the program keeps it unchanged.
+  std::function<bool(std::string& error)> writeBack;
+  std::function<std::vector<std::string>()> groupFiles;  // names of all group files
+};
+
+// Runs the whole program; returns the exit status.
+int runShell(const ShellConfig& cfg);
+
+// The standard write-back for a program: all groups, in the data file's layout.
+template <class Key, class Rec, class NameOf>
+std::function<bool(std::string&)> writeBackOf(const Registry<Key>& reg, NameOf nameOf, Rec& buf,
+                                              void (*line)(std::ostream&, const Rec&)) {
+  return [&reg, nameOf, &buf, line](std::string& error) {
+    return writeBack(fsName(FIDS), reg, nameOf, buf, line, error);
+  };
+}
+
+template <class Key, class NameOf>
+std::function<std::vector<std::string>()> groupFilesOf(const Registry<Key>& reg, NameOf nameOf) {
+  return [&reg, nameOf] {
+    std::vector<std::string> names;
+    for (const Key& k : reg.keys()) names.push_back(nameOf(k));
+    return names;
+  };
+}
+
+}  // namespace kit

@@ -1,0 +1,103 @@
+#include "e2e.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "cp866.h"
+
+namespace e2e {
+
+std::string tempDir() {
+  std::string t = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
+  if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+  return t;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> files(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Run run(const std::string& exe, const std::string& dir, const std::string& keys, int timeoutSeconds) {
+  std::string base = tempDir();
+  std::string in = base + "/keys", out = base + "/out", err = base + "/err";
+  writeFile(in, keys);
+  Run r;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+        fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fi, 0);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
+  int st = 0;
+  for (;;) {
+    pid_t w = waitpid(pid, &st, WNOHANG);
+    if (w == pid) {
+      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      break;
+    }
+    if (std::time(nullptr) > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, 0);
+      r.status = -1;
+      break;
+    }
+    usleep(5000);
+  }
+  r.screens = readFile(out);
+  r.errors = readFile(err);
+  std::filesystem::remove_all(base);
+  return r;
+}
+
+std::vector<std::string> screens(const Run& r) {
+  std::vector<std::string> all;
+  const std::string mark = "=== screen ===\n";
+  std::size_t p = r.screens.find(mark);
+  while (p != std::string::npos) {
+    std::size_t q = r.screens.find(mark, p + mark.size());
+    all.push_back(r.screens.substr(p + mark.size(), q == std::string::npos ? q : q - p - mark.size()));
+    p = q;
+  }
+  return all;
+}
+
+std::string lastScreen(const Run& r) {
+  auto all = screens(r);
+  return all.empty() ? std::string() : all.back();
+}
+
+std::string cp(const char8_t* s) { return kit::utf8ToCp866(reinterpret_cast<const char*>(s)); }
+std::string utf8(const std::string& s) { return kit::cp866ToUtf8(s); }
+
+}  // namespace e2e
