@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "console.h"
+#include "fake_keys.h"
+#include "screen.h"
+
+using kit::Screen;
+
+namespace {
+
+std::string row(const Screen& s, int r) { return s.rowText(r); }
+
+TEST(Screen, NewlineStartsAtWindowLeftAndTabsStopAtEights) {
+  Screen s;
+  s.window(5, 3, 40, 10);
+  s.write("ab\ncd\tX\t\tY");
+  EXPECT_EQ(row(s, 2), std::string(4, ' ') + "ab");
+  EXPECT_EQ(row(s, 3), std::string(4, ' ') + "cd      X               Y");
+  EXPECT_EQ(s.wherex(), 26);
+  EXPECT_EQ(s.wherey(), 2);
+}
+
+TEST(Screen, WrapsAtWindowRightEdgeAndScrollsWithinWindow) {
+  Screen s;
+  s.write("outside");
+  s.window(11, 21, 20, 23);
+  s.textbackground(1);
+  s.write("0123456789abc");  // ten fit, the rest wraps
+  EXPECT_EQ(row(s, 20), std::string(10, ' ') + "0123456789");
+  EXPECT_EQ(row(s, 21), std::string(10, ' ') + "abc");
+  s.write("\nline3\nline4");  // goes below the bottom: the window scrolls one line
+  EXPECT_EQ(row(s, 20), std::string(10, ' ') + "abc");
+  EXPECT_EQ(row(s, 21), std::string(10, ' ') + "line3");
+  EXPECT_EQ(row(s, 22), std::string(10, ' ') + "line4");
+  EXPECT_EQ(row(s, 0), "outside");  // nothing outside the window moved
+  EXPECT_EQ(s.at(19, 22).attr >> 4, 1);  // the new line has the current background
+  EXPECT_EQ(s.wherey(), 3);
+}
+
+TEST(Screen, ClearingFillsWithCurrentBackgroundAndHomesCursor) {
+  Screen s;
+  s.write("text");
+  s.textbackground(4);
+  s.textcolor(15);
+  s.clrscr();
+  EXPECT_EQ(row(s, 0), "");
+  EXPECT_EQ(s.at(79, 24).attr, 0x4F);
+  EXPECT_EQ(s.wherex(), 1);
+  s.write("abcdef");
+  s.gotoxy(3, 1);
+  s.textbackground(2);
+  s.clreol();
+  EXPECT_EQ(row(s, 0), "ab");
+  EXPECT_EQ(s.at(2, 0).attr >> 4, 2);
+  EXPECT_EQ(s.at(1, 0).attr >> 4, 4);
+  EXPECT_EQ(s.wherex(), 3);
+}
+
+TEST(Screen, GotoxyIsWindowRelativeAndIgnoredOutside) {
+  Screen s;
+  s.window(10, 5, 20, 6);
+  s.gotoxy(2, 2);
+  EXPECT_EQ(s.cursorCol(), 10);
+  EXPECT_EQ(s.cursorRow(), 5);
+  s.gotoxy(12, 1);  // beyond the window's width
+  EXPECT_EQ(s.wherex(), 2);
+  EXPECT_EQ(s.wherey(), 2);
+  s.window(0, 1, 80, 25);  // not a valid window: left as it was
+  EXPECT_EQ(s.wherex(), 2);
+  s.window(1, 1, 80, 25);
+  EXPECT_EQ(s.wherex(), 1);
+  EXPECT_EQ(s.wherey(), 1);
+}
+
+TEST(Screen, EraseBackStepsOverAWrap) {
+  Screen s;
+  s.window(1, 1, 4, 3);
+  s.write("abcdX");
+  s.eraseBack();
+  s.eraseBack();
+  EXPECT_EQ(row(s, 0), "abc");
+  EXPECT_EQ(row(s, 1), "");
+  EXPECT_EQ(s.wherex(), 4);
+  EXPECT_EQ(s.wherey(), 1);
+}
+
+TEST(Console, CoutAndOutScrReachTheScreen) {
+  ConsoleOnFakeKeys c;
+  std::cout << "one ";
+  kit::outScr << "two";
+  std::cout.flush();
+  EXPECT_EQ(kit::screen().rowText(0), "one two");
+}
+
+TEST(TypedInput, WordLeavesRestPendingAndLineSkipsABareLineEnd) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("file.dat\nname  here\n");
+  EXPECT_EQ(kit::StdIn.word(12), "file.dat");
+  EXPECT_TRUE(kit::StdIn.hasPending());  // the line end after the word
+  EXPECT_EQ(kit::Cin.line(14), "name  here");  // not the bare line end left behind
+  EXPECT_TRUE(c.fe.keys.empty());
+}
+
+TEST(TypedInput, WordTakesTheRestOfItsLineAndReopenDropsIt) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("a.txt b.txt c.txt\nd.txt\n");
+  EXPECT_EQ(kit::Cin.word(), "a.txt");
+  EXPECT_EQ(kit::Cin.word(), "b.txt");
+  kit::Cin.reopen();
+  EXPECT_EQ(kit::Cin.word(), "d.txt");
+}
+
+TEST(TypedInput, BackspaceEditsAndKeysBeyondTheFieldAreRefused) {
+  ConsoleOnFakeKeys c;
+  kit::cputs("? ");
+  c.fe.type("abX");
+  c.fe.keys.push_back(kit::kBackspace);
+  c.fe.type("cdefgh\n");
+  EXPECT_EQ(kit::StdIn.line(5), "abcde");
+  EXPECT_EQ(kit::screen().rowText(0), "? abcde");
+  EXPECT_EQ(kit::wherey(), 2);  // Enter moved to the next line
+}
+
+TEST(TypedInput, EmptyLineIsAnAnswerWhenNothingIsPending) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("\n");
+  EXPECT_EQ(kit::Cin.line(12), "");
+}
+
+TEST(TypedInput, NumberTakesTheFirstIntegerTyped) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("  -42 rest\nabc\n7\n");
+  EXPECT_EQ(kit::Cin.number(), -42);
+  kit::Cin.reopen();
+  EXPECT_EQ(kit::Cin.number(), 0);  // no number on the line: 0, line dropped
+  EXPECT_EQ(kit::Cin.number(), 7);
+}
+
+TEST(Console, EndOfKeysEndsTheWait) {
+  ConsoleOnFakeKeys c;
+  EXPECT_THROW(kit::getch(), kit::InputEnded);
+}
+
+}  // namespace

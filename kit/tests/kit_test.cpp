@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "cp866.h"
+#include "datafile.h"
+#include "e2e.h"
+#include "fake_keys.h"
+#include "fields.h"
+#include "groupfile.h"
+#include "registry.h"
+
+namespace {
+
+std::string cleaned(const char* s) {
+  char buf[64];
+  std::strcpy(buf, s);
+  kit::filtr(buf);
+  return buf;
+}
+
+TEST(Filtr, TrimsOnlyTheOuterBlanks) {
+  EXPECT_EQ(cleaned("  word  "), "word");
+  EXPECT_EQ(cleaned("two  words "), "two  words");
+  EXPECT_EQ(cleaned(""), "");
+  EXPECT_EQ(cleaned("    "), "");
+  EXPECT_EQ(cleaned("\tx "), "\tx");  // only the space counts as a blank
+}
+
+struct NumCase {
+  const char* keys;  // 'B' is Backspace, '\n' Enter
+  long value;
+  const char* field;  // what the field shows afterwards
+};
+
+class ReadNumTest : public ::testing::TestWithParam<NumCase> {};
+
+TEST_P(ReadNumTest, ReadsDigitsWithBackspaceUntilEnter) {
+  ConsoleOnFakeKeys c;
+  kit::cputs("Number: ");
+  for (const char* p = GetParam().keys; *p; ++p)
+    c.fe.keys.push_back(*p == 'B' ? int(kit::kBackspace) : *p == '\n' ? int(kit::kEnter) : *p == 'E' ? int(kit::kEsc) : int(*p));
+  EXPECT_EQ(kit::ReadNum(kit::wherex(), kit::wherey()), GetParam().value);
+  std::string shown = std::string("Number: ") + GetParam().field;
+  while (shown.back() == ' ') shown.pop_back();
+  EXPECT_EQ(kit::screen().rowText(0), shown);
+  EXPECT_TRUE(c.fe.keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadNumTest,
+                         ::testing::Values(NumCase{"\n", 0, ""}, NumCase{"B\n", 0, ""},
+                                           NumCase{"12B3\n", 13, "13"}, NumCase{"007\n", 7, "007"},
+                                           NumCase{"a-E1x\n", 1, "1"}, NumCase{"0\n", 0, "0"},
+                                           NumCase{"1234567\n", 12345, "12345"},  // a sixth digit is refused
+                                           NumCase{"99999\n", 99999, "99999"}));
+
+TEST(ReadNum, SixteenBitVariantKeepsTheLowBitsAndClearingVariantClearsTheLine) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("40000\n");
+  EXPECT_EQ(kit::ReadNum16(1, 1), -25536);
+  kit::gotoxy(1, 2);
+  kit::cputs("old text here");
+  c.fe.type("5\n");
+  EXPECT_EQ(kit::ReadNumClr(5, 2), 5);
+  EXPECT_EQ(kit::screen().rowText(1), "old 5");
+}
+
+TEST(Registry, KeepsFirstAppearanceOrderAndIndFindsTheLastEqualKey) {
+  kit::Registry<int16_t> r(true);
+  for (int16_t k : {5, 3, 5})
+    if (!r.contains(k)) r.add(k);
+  ASSERT_EQ(r.count(), 2);
+  EXPECT_EQ(r[0], 5);
+  EXPECT_EQ(r[1], 3);
+  EXPECT_EQ(r.ind(3), 1);
+  EXPECT_EQ(r.ind(9), 0);
+  EXPECT_EQ(r.contains(9), 0);
+  r.counter(1) = 4;
+  r.add(7);
+  EXPECT_EQ(r.counter(1), 4);
+  EXPECT_EQ(r.counter(2), 0);
+
+  kit::Registry<kit::TextKey<11>> t;
+  t.add("ab");
+  t.add("cd");
+  t.add("ab");  // the append itself does not test
+  EXPECT_EQ(t.ind("ab"), 2);
+  EXPECT_EQ(t.contains("cd"), 1);
+  EXPECT_EQ(t.contains("c"), 0);
+}
+
+TEST(FileNames, NumberedNames) {
+  EXPECT_EQ(kit::numberedFileName(0), "0.typ");
+  EXPECT_EQ(kit::numberedFileName(12), "12.typ");
+  EXPECT_EQ(kit::numberedFileName(-3), "-3.typ");
+  EXPECT_EQ(kit::numberedFileName(12, "Dep"), "Dep12.typ");
+}
+
+TEST(FileNames, TextKeysGiveSafeDistinctNamesInTheCurrentDirectory) {
+  EXPECT_EQ(kit::textKeyFileName(e2e::cp(u8"МАТ-21").c_str()), std::string(reinterpret_cast<const char*>(u8"МАТ-21.typ")));
+  const char* keys[] = {"a/b", "a%2Fb", ".hidden", "..", "tmp", "%74mp", "", "%", "a b", "x.y", "rezult", "A", "a"};
+  std::set<std::string> names;
+  for (const char* k : keys) {
+    std::string n = kit::textKeyFileName(k);
+    EXPECT_EQ(n.find('/'), std::string::npos) << k;
+    EXPECT_NE(n[0], '.') << k;
+    EXPECT_NE(n, "tmp.typ") << k;
+    EXPECT_NE(n, "rezult.rez") << k;
+    EXPECT_TRUE(names.insert(n).second) << "two keys share " << n;
+  }
+  // Every code-page-866 byte on its own gives a name of its own.
+  std::set<std::string> single;
+  for (int c = 1; c < 256; ++c) {
+    char k[2] = {char(c), 0};
+    EXPECT_TRUE(single.insert(kit::textKeyFileName(k)).second) << c;
+  }
+}
+
+TEST(FileNames, WorkingFilesAreRecognised) {
+  for (const char* n : {"rezult.rez", "tmp.typ", "12.typ", "Dep3.typ", "./rezult.rez", "sub/x.typ"})
+    EXPECT_TRUE(kit::isWorkingFileName(n)) << n;
+  for (const char* n : {"sklad.dat", "rezult.txt", "typ", "a.typx"}) EXPECT_FALSE(kit::isWorkingFileName(n)) << n;
+}
+
+TEST(NumberFormat, SixDecimalsHalfUpOnTheExactFloat) {
+  struct {
+    float v;
+    const char* text;
+  } cases[] = {
+      {13.0f / 3, "4.333333"}, {14.0f / 3, "4.666667"}, {7.0f / 2, "3.5"},  {4.0f, "4"},
+      {0.0f, "0"},             {1000.333333f, "1000.333313"}, {0.0078125f, "0.007813"},  // exactly half way
+      {4.5f, "4.5"},           {0.00015f, "0.00015"}, {0.0001f, "1e-04"} /* just below 0.0001 as a float */,   {9999999.0f, "9999999"}, {2.0f / 3, "0.666667"},
+      {0.00005f, "5e-05"},     {10000000.0f, "1e+07"}, {12345678.0f, "1.23457e+07"}, {-3.25f, "-3.25"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::formatAverage(c.v), c.text) << c.v;
+}
+
+TEST(ExchangeSort, EqualKeysAreNeverExchangedDirectly) {
+  // Totals 1, 1, 2 sorted largest first: the first moves past the second when
+  // it is exchanged with the third, so the order is third, second, first.
+  std::vector<std::pair<char, int>> v = {{'a', 1}, {'b', 1}, {'c', 2}};
+  kit::exchangeSort(v, [](auto& x, auto& y) { return x.second < y.second; });
+  EXPECT_EQ(std::string() + v[0].first + v[1].first + v[2].first, "cba");
+  // A stable sort would keep a before b: A(4.5) B(4.5) C(5) gives C, B, A.
+  std::vector<std::pair<char, float>> w = {{'A', 4.5f}, {'B', 4.5f}, {'C', 5.f}};
+  kit::exchangeSort(w, [](auto& x, auto& y) { return x.second < y.second; });
+  EXPECT_EQ(std::string() + w[0].first + w[1].first + w[2].first, "CBA");
+}
+
+TEST(Cp866, TableAgreesWithIconv) {
+  iconv_t cd = iconv_open("UTF-8", "CP866");
+  ASSERT_NE(cd, (iconv_t)-1);
+  for (int c = 0; c < 256; ++c) {
+    char in[1] = {char(c)}, out[8];
+    char* ip = in;
+    char* op = out;
+    size_t il = 1, ol = sizeof out;
+    ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), size_t(-1)) << c;
+    std::string expect(out, op);
+    std::string got;
+    kit::appendUtf8(got, kit::cp866ToUnicode(static_cast<unsigned char>(c)));
+    EXPECT_EQ(got, expect) << c;
+    EXPECT_EQ(kit::unicodeToCp866(kit::cp866ToUnicode(static_cast<unsigned char>(c))), c);
+  }
+  iconv_close(cd);
+  EXPECT_EQ(kit::utf8ToCp866("\xE2\x82\xAC"), "?");  // no euro sign in the code page
+}
+
+TEST(TextReader, ReadsColumnsNumbersAndWordsAcrossCrLf) {
+  kit::TextReader in;
+  in.openText("  12abc def   7\r\nword2 -5\r\n\r\n");
+  long v;
+  ASSERT_EQ(in.number(v, true), kit::TextReader::Ok);
+  EXPECT_EQ(v, 12);
+  EXPECT_EQ(in.columnText(9), "abc def  ");
+  ASSERT_EQ(in.number(v, false), kit::TextReader::Ok);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(in.number(v, false), kit::TextReader::Bad);  // a line end where the number should be
+  std::string w;
+  ASSERT_EQ(in.word(w), kit::TextReader::Ok);
+  EXPECT_EQ(w, "word2");
+  EXPECT_EQ(in.line(), 2);
+  ASSERT_EQ(in.number(v, false), kit::TextReader::Ok);
+  EXPECT_EQ(v, -5);
+  EXPECT_EQ(in.columnText(5), "");  // a column stops at the line end
+  EXPECT_EQ(in.number(v, true), kit::TextReader::End);
+  kit::TextReader bad;
+  bad.openText("x1");
+  EXPECT_EQ(bad.number(v, true), kit::TextReader::Bad);
+}
+
+struct Rec {
+  int16_t k;
+  char t[3];
+};
+
+class GroupFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = e2e::tempDir();
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  std::vector<int> keysIn(const std::string& path) {
+    std::vector<int> ks;
+    Rec b;
+    kit::forEachRecord(path, b, [&] { ks.push_back(b.k); });
+    return ks;
+  }
+  std::string dir;
+  std::filesystem::path old;
+};
+
+TEST_F(GroupFiles, AppendRewriteAndUpdateInPlace) {
+  kit::Registry<int16_t> reg;
+  auto name = [](int16_t k) { return kit::numberedFileName(k); };
+  e2e::writeFile("4.typ", "left from an earlier run");
+  for (int16_t k : {4, 9, 4, 4}) kit::appendToGroup(reg, k, name, Rec{k, "ab"});
+  EXPECT_EQ(e2e::readFile("4.typ").size(), 3 * sizeof(Rec));  // created anew, then appended
+  EXPECT_EQ(reg.count(), 2);
+
+  std::string g = "4.typ";
+  {
+    Rec b;
+    int i = 0;
+    kit::updateInPlace(g, b, [&] {
+      b.k = int16_t(10 + i);
+      return i++ != 1;  // change the first and the third
+    });
+  }
+  EXPECT_EQ(keysIn(g), (std::vector<int>{10, 4, 12}));
+
+  Rec b;
+  EXPECT_EQ(kit::rewriteGroup(g, b, [&] { return b.k == 99; }), 0);
+  EXPECT_EQ(keysIn(g), (std::vector<int>{10, 4, 12}));  // unchanged, same order
+  EXPECT_EQ(kit::rewriteGroup(g, b, [&] { return b.k != 4; }), 2);
+  EXPECT_EQ(keysIn(g), (std::vector<int>{4}));
+  EXPECT_FALSE(e2e::exists(kit::kScratchFile));
+}
+
+TEST_F(GroupFiles, ReplaceFileKeepsPermissionsAndNeverHalfWrites) {
+  e2e::writeFile("data.txt", "old\r\n");
+  chmod("data.txt", 0640);
+  std::string err;
+  ASSERT_TRUE(kit::replaceFile("data.txt", "new\r\n", err)) << err;
+  EXPECT_EQ(e2e::readFile("data.txt"), "new\r\n");
+  struct stat st;
+  stat("data.txt", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(e2e::files("."), std::vector<std::string>{"data.txt"});
+
+  if (geteuid() != 0) {  // root writes anywhere
+    chmod(".", 0555);
+    EXPECT_FALSE(kit::replaceFile("data.txt", "lost?", err));
+    EXPECT_FALSE(err.empty());
+    chmod(".", 0755);
+    EXPECT_EQ(e2e::readFile("data.txt"), "new\r\n");
+  }
+  EXPECT_FALSE(kit::replaceFile("missing-dir/data.txt", "x", err));
+}
+
+}  // namespace

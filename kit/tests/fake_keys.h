@@ -1,0 +1,33 @@
+// A front end for tests: keys from a list, the screen kept as it is.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "console.h"
+
+struct FakeKeys : kit::Frontend {
+  std::deque<int> keys;
+  int waits = 0;
+  int readKey(const kit::Screen&) override {
+    ++waits;
+    if (keys.empty()) throw kit::InputEnded(0);
+    int k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  void finish(const kit::Screen&) override {}
+  void type(const std::string& s) {
+    for (unsigned char c : s) keys.push_back(c == '\n' ? int(kit::kEnter) : int(c));
+  }
+};
+
+// Starts the console on fake keys for one test and ends it after.
+struct ConsoleOnFakeKeys {
+  FakeKeys fe;
+  ConsoleOnFakeKeys() {
+    kit::screen().reset();
+    kit::Cin.reopen();
+    kit::consoleStart(&fe);
+  }
+  ~ConsoleOnFakeKeys() { kit::consoleEnd(); }
+};
