@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,20 +44,43 @@ std::vector<std::string> files(const std::string& dir) {
 }
 
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, int timeoutSeconds) {
+  Options o;
+  o.timeoutSeconds = timeoutSeconds;
+  return run(exe, dir, keys, o);
+}
+
+Run run(const std::string& exe, const std::string& dir, const std::string& keys, const Options& opt) {
+  int timeoutSeconds = opt.timeoutSeconds;
   std::string base = tempDir();
   std::string in = base + "/keys", out = base + "/out", err = base + "/err";
   writeFile(in, keys);
+  int feed[2] = {-1, -1};
+  if (opt.signalAfterKeys && pipe(feed) != 0) throw std::runtime_error("pipe failed");
   Run r;
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(120);
-    int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+    int fi = opt.signalAfterKeys ? feed[0] : open(in.c_str(), O_RDONLY);
+    int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
         fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (opt.fileSizeLimit) {
+      struct rlimit rl = {rlim_t(opt.fileSizeLimit), rlim_t(opt.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &rl);
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    if (opt.signalAfterKeys) close(feed[1]);
     dup2(fi, 0);
     dup2(fo, 1);
     dup2(fe, 2);
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
     _exit(127);
+  }
+  if (opt.signalAfterKeys) {
+    close(feed[0]);
+    ssize_t n = write(feed[1], keys.data(), keys.size());
+    (void)n;
+    usleep(700000);  // let the program take the keys and wait for the next one
+    kill(pid, opt.signalAfterKeys);
   }
   std::time_t deadline = std::time(nullptr) + timeoutSeconds;
   int st = 0;
@@ -74,6 +98,7 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
     }
     usleep(5000);
   }
+  if (feed[1] >= 0) close(feed[1]);
   r.screens = readFile(out);
   r.errors = readFile(err);
   std::filesystem::remove_all(base);

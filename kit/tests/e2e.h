@@ -17,6 +17,13 @@ std::string tempDir();
 // Runs `exe` in `dir` with `keys` (UTF-8 text; "\n" is Enter, "\x1b" Esc) as its input.
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, int timeoutSeconds = 30);
 
+struct Options {
+  int timeoutSeconds = 30;
+  long fileSizeLimit = 0;   // bytes a file may grow to (RLIMIT_FSIZE); 0 for none
+  int signalAfterKeys = 0;  // send this signal once the keys are read, input left open
+};
+Run run(const std::string& exe, const std::string& dir, const std::string& keys, const Options& opt);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
@@ -28,5 +35,7 @@ std::vector<std::string> screens(const Run& r);
 // Code page 866 text from a UTF-8 literal (u8"...") and back.
 std::string cp(const char8_t* utf8);
 std::string utf8(const std::string& cp866);
+// A UTF-8 literal as std::string (to compare with what a run showed).
+inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 }  // namespace e2e
