@@ -35,13 +35,16 @@ class CursesFrontend : public Frontend {
     nodelay(stdscr, TRUE);
     if (has_colors()) {
       start_color();
-      wide_ = COLORS >= 16 && COLOR_PAIRS >= 257;
-      if (wide_) {
-        for (int bg = 0; bg < 16; ++bg)
-          for (int fg = 0; fg < 16; ++fg) init_pair(short(1 + bg * 16 + fg), colour16(fg), colour16(bg));
-      } else if (COLOR_PAIRS >= 65) {
-        for (int bg = 0; bg < 8; ++bg)
-          for (int fg = 0; fg < 8; ++fg) init_pair(short(1 + bg * 8 + fg), kBase[fg], kBase[bg]);
+      // Pair 0 is light grey on black, the console's own default; the pair of
+      // text colour fg on background bg is bg * n + (fg ^ 7).
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      wide_ = COLORS >= 16 && COLOR_PAIRS >= 256;
+      int n = wide_ ? 16 : 8;
+      if (COLOR_PAIRS >= n * n) {
+        for (int bg = 0; bg < n; ++bg)
+          for (int fg = 0; fg < n; ++fg)
+            if (bg * n + (fg ^ 7) != 0)
+              init_pair(short(bg * n + (fg ^ 7)), wide_ ? colour16(fg) : kBase[fg], wide_ ? colour16(bg) : kBase[bg]);
       } else {
         colour_ = false;
       }
@@ -55,10 +58,10 @@ class CursesFrontend : public Frontend {
     for (;;) {
       if (int sig = pendingSignal()) throw InputEnded(sig);
       pollfd p{STDIN_FILENO, POLLIN, 0};
-      int r = poll(&p, 1, 500);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) throw InputEnded(SIGHUP_CODE);
-      if (r == 0) continue;
+      int r = poll(&p, 1, 200);
+      if (r < 0 && errno != EINTR) throw InputEnded(SIGHUP_CODE);
+      if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) throw InputEnded(SIGHUP_CODE);
+      // Asked even when nothing arrived: a resize is queued by curses itself.
       wint_t ch;
       int got = wget_wch(stdscr, &ch);
       if (got == ERR) continue;
@@ -103,9 +106,9 @@ class CursesFrontend : public Frontend {
       return at;
     }
     if (wide_) {
-      pair = short(1 + bg * 16 + fg);
+      pair = short(bg * 16 + (fg ^ 7));
     } else {
-      pair = short(1 + (bg & 7) * 8 + (fg & 7));
+      pair = short((bg & 7) * 8 + ((fg & 7) ^ 7));
       if (fg & 8) at |= A_BOLD;
     }
     return at;

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# depotdb in a real pseudo-terminal (tmux): the boxed table shows its box
+# characters in colour, and after Esc the terminal is back as it was.
+# Usage: terminal_test.sh PROGRAM SAMPLE_DIR
+set -u
+prog=$1
+samples=$2
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+work=$(mktemp -d)
+sock="suite-term-$$"
+t() { tmux -L "$sock" "$@"; }
+cleanup() { t kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"; }
+trap cleanup EXIT
+cp "$samples/sklad.dat" "$work/"
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+# Waits until the pane shows a text (up to 10 s).
+wait_for() {
+  for _ in $(seq 100); do
+    t capture-pane -t s -p | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"; t capture-pane -t s -p; return 1
+}
+
+t -f /dev/null new-session -d -s s -x 80 -y 25 -c "$work" "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+t set -g default-terminal screen >/dev/null
+sleep 0.3
+t send-keys -t s "stty -a > before.txt; echo READY" Enter
+wait_for READY || exit 1
+t send-keys -t s "$prog; echo EXITED=\$?" Enter
+wait_for "Введите имя файла данных" || exit 1
+t send-keys -t s "sklad.dat" Enter
+wait_for "1. Просмотр данных" || exit 1
+t send-keys -t s "1"
+wait_for "Имеются склады: 12, 3, 7, 5." || exit 1
+t send-keys -t s "7" Enter
+wait_for "Склад 7:" || exit 1
+screen=$(t capture-pane -t s -p)
+colours=$(t capture-pane -t s -p -e)
+check "table header drawn with box characters" 'grep -qF "╔══════╤════════════════╤═══════╤" <<<"$screen"'
+check "rows under the header" 'grep -qF "║     7│   Краска белая │  3100 │            Текс│     40 │   450║" <<<"$screen"'
+check "bottom border" 'grep -qF "╚══════╧" <<<"$screen"'
+check "blue background set" 'grep -qE $'"'"'\e\[[0-9;]*44m'"'"' <<<"$colours"'
+check "light magenta text set" 'grep -qE $'"'"'\e\[[0-9;]*(95|35)m'"'"' <<<"$colours"'
+check "program is on the alternate screen" '[ "$(t display -p -t s "#{alternate_on}")" = 1 ]'
+t send-keys -t s " "
+wait_for "6. Упорядочение складов" || exit 1
+t send-keys -t s Escape
+wait_for "EXITED=0" || exit 1
+t send-keys -t s "stty -a > after.txt; echo DONE" Enter
+wait_for DONE || exit 1
+check "alternate screen left" '[ "$(t display -p -t s "#{alternate_on}")" = 0 ]'
+check "terminal modes as before" 'cmp -s "$work/before.txt" "$work/after.txt"'
+check "no group file left" '! ls "$work" | grep -q "\.typ$"'
+check "result file holds the table" 'iconv -f CP866 -t UTF-8 "$work/rezult.rez" | grep -qF "║     7│      Грунтовка │  3120 │            Текс│     18 │   380║"'
+exit $fail
