@@ -14,6 +14,8 @@
 namespace kit {
 
 bool TextReader::open(const std::string& fsPath) {
+  struct stat st;
+  if (stat(fsPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;  // a folder is no data file
   std::ifstream f(fsPath, std::ios::binary);
   if (!f) return false;
   std::string raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -189,6 +189,8 @@ TEST(TextReader, ReadsColumnsNumbersAndWordsAcrossCrLf) {
   EXPECT_EQ(v, -5);
   EXPECT_EQ(in.columnText(5), "");  // a column stops at the line end
   EXPECT_EQ(in.number(v, true), kit::TextReader::End);
+  EXPECT_FALSE(in.open("/"));
+  EXPECT_FALSE(in.open("/no/such/file"));
   kit::TextReader bad;
   bad.openText("x1");
   EXPECT_EQ(bad.number(v, true), kit::TextReader::Bad);
