@@ -51,10 +51,10 @@ bool askDataFileName(const ShellConfig& cfg) {
     if (cfg.entry == NameEntry::Fixed) {
       name = cfg.fixedName;
     } else if (cfg.entry == NameEntry::Line) {
-      name = Cin.line(12);
+      name = Cin.line(cfg.nameLimit);
       if (name.empty()) return false;
     } else {
-      name = Cin.word(12);
+      name = Cin.word(cfg.nameLimit);
       Cin.dropLine();
     }
     if (!isWorkingFileName(fsName(name))) {

@@ -41,6 +41,7 @@ struct ShellConfig {
   std::vector<std::string> title;     // the title screen texts in their order, prompt last
   NameEntry entry = NameEntry::Line;
   std::string fixedName;              // with NameEntry::Fixed
+  std::size_t nameLimit = 12;         // characters of a typed data file name
   std::function<LoadOutcome()> load;  // the start-up load, without echo
   std::string loadFailure;            // the message when the data file cannot be opened
   bool clearBeforeFailure = false;
