@@ -38,7 +38,7 @@ void dataLine(std::ostream& os, const Tstr& r) {
 
 kit::TextReader::Got readRecord(kit::TextReader& in, Tstr& r) {
   using G = kit::TextReader::Got;
-  auto low16 = [](long v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); };
+  using kit::low16;
   long v;
   G g = in.number(v, true);
   if (g != G::Ok) return g;
@@ -64,16 +64,21 @@ kit::LoadOutcome ReadData(const std::string& fn, int show_rec) {
 
 void shap() { kit::shap(sh); }
 
+int16_t readNumberHere() { return kit::ReadNum16(kit::wherex(), kit::wherey()); }
+
+void writeSkladList() {
+  std::cout << "Имеются склады: ";
+  if (ks() == 0) std::cout << "нет ни одного (файл данных пуст). \n";
+  for (int i = 0; i < ks(); ++i) std::cout << sklads[i] << (i < ks() - 1 ? ", " : ". \n");
+}
+
 std::optional<int16_t> ChooseSklad(const char* prompt) {
   for (;;) {
     kit::clrscr();
-    std::cout << prompt << "Имеются склады: ";
-    if (ks() == 0) {
-      std::cout << "нет ни одного (файл данных пуст). \n";
-      return std::nullopt;
-    }
-    for (int i = 0; i < ks(); ++i) std::cout << sklads[i] << (i < ks() - 1 ? ", " : ". \n");
-    auto n = static_cast<int16_t>(static_cast<uint16_t>(kit::ReadNum(kit::wherex(), kit::wherey())));
+    std::cout << prompt;
+    writeSkladList();
+    if (ks() == 0) return std::nullopt;
+    int16_t n = readNumberHere();
     if (isSklad(n)) return n;
   }
 }
@@ -119,7 +124,7 @@ kit::ShellConfig shellConfig() {
               << "6. Упорядочение складов\n";
   };
   c.items = {
-      {'1', Prosmotr},
+      {'1', Prosmotr}, {'2', Dop, false, false}, {'3', Udalenie}, {'4', Poisk}, {'5', Details}, {'6', Sort},
   };
   c.writeBack = kit::writeBackOf(sklads, GetFileName, str, dataLine);
   c.groupFiles = kit::groupFilesOf(sklads, GetFileName);

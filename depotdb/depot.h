@@ -49,6 +49,12 @@ kit::LoadOutcome ReadData(const std::string& fn, int show_rec);
 
 void shap();
 
+// A number typed into the numeric field right after the prompt just written,
+// kept in 16 bits.
+int16_t readNumberHere();
+// "Имеются склады: " and the warehouses in registry order.
+void writeSkladList();
+
 // Warehouse choice: asks with `prompt` until a registered warehouse is typed.
 // With no warehouse registered it says so and gives nothing.
 std::optional<int16_t> ChooseSklad(const char* prompt);

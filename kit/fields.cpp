@@ -84,7 +84,7 @@ std::string roundedFixed(double v, int places) {
 
 long ReadNum(int x, int y) { return numberField(x, y, false); }
 long ReadNumClr(int x, int y) { return numberField(x, y, true); }
-int16_t ReadNum16(int x, int y) { return static_cast<int16_t>(static_cast<uint16_t>(numberField(x, y, false))); }
+int16_t ReadNum16(int x, int y) { return low16(numberField(x, y, false)); }
 
 std::string formatAverage(float f) {
   if (std::isnan(f)) return "nan";
@@ -107,8 +107,8 @@ std::string formatAverage(float f) {
     --e;
   }
   std::string mant = roundedFixed(m, 5);
-  if (mant.rfind("10", 0) == 0 && (mant.size() == 2 || mant[2] == '.')) {
-    mant = "1";
+  if (mant.rfind("10", 0) == 0 && (mant.size() == 2 || mant[2] == '.')) {  // 9.999999 rounded up
+    mant.resize(1);
     ++e;
   }
   char ex[16];

@@ -17,6 +17,9 @@ void filtr(char* Stroka);
 long ReadNum(int x, int y);
 // The same field, cleared from (x, y) to the end of the line first.
 long ReadNumClr(int x, int y);
+// The low 16 bits of a number, as a 16-bit field keeps it.
+inline int16_t low16(long v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
 // The same field with a 16-bit result (the low 16 bits of the number).
 int16_t ReadNum16(int x, int y);
 inline int ReadInt(int x, int y) { return ReadNum16(x, y); }

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "depot_run.h"
 #include "e2e.h"
 
 namespace {
@@ -26,13 +27,8 @@ std::string row(int ns, const char8_t* name, int art, const char8_t* firm, int k
   return buf;
 }
 
-const std::string header =
-    "╔══════╤════════════════╤═══════╤════════════════╤════════╤══════╗\n"
-    "║      │                │       │                │        │      ║\n"
-    "║  N   │ Наимен. товара │Артикул│  Изготовитель  │ Кол-во │ Цена ║\n"
-    "║склада│                │       │                │        │      ║\n"
-    "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣\n";
-const std::string bottom = "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝\n";
+const std::string& header = depot_test::kHeader;
+const std::string& bottom = depot_test::kBottom;
 
 bool noGroupFiles(const std::string& dir) {
   for (const auto& f : e2e::files(dir))

@@ -1,0 +1,233 @@
+// The operations that change the group files: adding goods from the keyboard
+// or from an addition file, and deleting goods by pairs from a deletion file
+// or by one warehouse and article typed at the keyboard.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "console.h"
+#include "depot.h"
+#include "fields.h"
+
+namespace depot {
+
+namespace {
+
+// A file name typed as one word; the rest of its line is not kept for the
+// prompts that follow.
+std::string readFileName() {
+  std::string name = kit::StdIn.word(12);
+  kit::StdIn.dropLine();
+  return name;
+}
+
+bool gluesToNumber(const char* text, std::size_t width) {
+  return std::strlen(text) == width && text[0] >= '0' && text[0] <= '9';
+}
+
+std::string readErrorText(const char* fileKind, long line) {
+  return "Ошибка в строке " + std::to_string(line) + " файла " + fileKind + ": чтение прекращено.\n";
+}
+
+void addFromFile() {
+  kit::clrscr();
+  std::cout << "Введите имя файла:\n";
+  std::string name = readFileName();
+  bool readable = std::ifstream(kit::fsName(name), std::ios::binary).is_open();
+  if (!readable) {
+    kit::toScreenThenResult(name + " - неверное имя файла!\n");
+  } else {
+    kit::outRes << "\nДополнение:\n";
+    shap();
+    kit::LoadOutcome added = ReadData(name, 1);
+    kit::toScreenThenResult(std::string(sh.back()) + "\nДополнено записей: " + std::to_string(added.count) + ". \n");
+    if (added.badLine != 0) kit::toScreenThenResult(readErrorText("дополнения", added.badLine));
+  }
+  kit::getch();
+}
+
+void addFromKeyboard() {
+  std::memset(&str, 0, sizeof str);
+
+  do {
+    kit::clrscr();
+    std::cout << "Введите номер склада: \n";
+    writeSkladList();
+    str.ns = readNumberHere();
+  } while (str.ns == 0);
+
+  // A text that fills its column and begins with a digit would run into the
+  // number before it in the data file and come back as a different record.
+  const char* glued = "(текст во всю ширину поля не может начинаться с цифры)\n";
+  bool refused = false;
+  do {
+    kit::clrscr();
+    std::cout << "Введите название товара: \n";
+    if (refused) std::cout << glued;
+    kit::setText(str.name, kit::StdIn.line(14));
+    kit::filtr(str.name);
+    refused = gluesToNumber(str.name, 14);
+  } while (str.name[0] == 0 || refused);
+
+  kit::clrscr();
+  std::cout << "Введите артикул: \n";
+  str.art = readNumberHere();
+
+  std::string firm;
+  refused = false;
+  do {
+    kit::clrscr();
+    std::cout << "Введите производителя: \n";
+    if (refused) std::cout << glued;
+    firm = kit::StdIn.line(16);
+    kit::setText(str.firm, firm);
+    kit::filtr(str.firm);  // a line of blanks only leaves no manufacturer
+    refused = gluesToNumber(str.firm, 16);
+  } while (firm.empty() || refused);
+
+  kit::clrscr();
+  std::cout << "Введите кол-во на складе: \n";
+  str.kolvo = readNumberHere();
+
+  kit::clrscr();
+  std::cout << "Введите цену: \n";
+  str.price = readNumberHere();
+
+  int key;
+  for (;;) {
+    kit::clrscr();
+    kit::outRes << "\nДобавление записи:\n";
+    kit::outScr << str;
+    kit::outRes << str;
+    std::cout << "Добавлять запись ( y/n )?";
+    key = kit::getch();
+    if (key == 'y' || key == 'n') break;
+  }
+
+  if (key == 'n') {
+    kit::outRes << "\nОтказ от добавления.\n";
+    kit::outRes.flush();
+    return;
+  }
+  kit::appendToGroup(sklads, str.ns, GetFileName, str);
+  kit::toScreenThenResult("\nЗапись добавлена!\n");
+  kit::getch();
+}
+
+// One pair of a deletion file: every record of the article leaves the
+// warehouse's group file.
+void deletePair(int16_t tns, int16_t tart) {
+  if (!isSklad(tns)) {
+    std::ostringstream msg;
+    msg << "\nНеверный номер склада - " << tns << "\n";
+    kit::toScreenThenResult(msg.str());
+    return;
+  }
+  std::cout << "\nПоиск записей для удаления:\n";
+  int dropped = kit::rewriteGroup(GetFileName(tns), str, [&] {
+    if (str.art != tart) return false;
+    kit::outScr << str;
+    kit::outRes << str;
+    std::cout << "Запись удалена!\n";
+    kit::outRes << "\nЗапись удалена!\n";
+    kit::outRes.flush();
+    return true;
+  });
+  if (dropped == 0) {
+    std::ostringstream msg;
+    msg << "Неверный артикул - " << tart << "\n";
+    kit::toScreenThenResult(msg.str());
+  }
+}
+
+void deleteByFile() {
+  kit::clrscr();
+  std::cout << "Введите имя файла:\n";
+  std::string name = readFileName();
+  kit::TextReader in;
+  if (!in.open(kit::fsName(name))) {
+    std::cout << "\nНе удается открыть файл!\n";
+    return;
+  }
+
+  kit::clrscr();
+  using Got = kit::TextReader::Got;
+  for (;;) {
+    long v = 0;
+    Got g = in.number(v, true);
+    if (g == Got::End) break;
+    long pairLine = in.line();
+    int16_t tns = kit::low16(v);
+    if (g == Got::Ok) {
+      g = in.number(v, true);
+      if (g == Got::Bad) pairLine = in.line();
+    }
+    if (g != Got::Ok) {
+      // A warehouse or an article that is missing or not a number: the rest
+      // of the file cannot be read as pairs.
+      kit::toScreenThenResult(readErrorText("удаления", pairLine));
+      break;
+    }
+    deletePair(tns, kit::low16(v));
+  }
+}
+
+void deleteByKeyboard() {
+  auto chosen = ChooseSklad("Из какого склада удалить? \n");
+  if (!chosen) return;
+  int16_t tns = *chosen;
+  std::string fn = GetFileName(tns);
+
+  kit::clrscr();
+  std::cout << "\nВведите артикул для удаления:\n"
+            << "Имеются артикулы: \n";
+  kit::forEachRecord(fn, str, [] { std::cout << str.art << "\n"; });
+  std::cout << "\n";
+  int16_t tart = readNumberHere();
+
+  kit::outRes << "\nУдаление товара со склада " << tns << " с артикулом " << tart << ": \n";
+  kit::outRes.flush();
+
+  kit::clrscr();
+  std::cout << "Поиск записей для удаления:\n";
+  int dropped = kit::rewriteGroup(fn, str, [&] {
+    if (str.art != tart) return false;
+    kit::outScr << str;
+    kit::outRes << str;
+    kit::outRes << "Запись удалена\n";
+    kit::outRes.flush();
+    std::cout << "Запись удалена!\n";
+    return true;
+  });
+  if (dropped == 0) kit::toScreenThenResult("\nНе найдено записей для удаления.\n");
+}
+
+}  // namespace
+
+void Dop() {
+  for (;;) {
+    kit::clrscr();
+    std::cout << "Дополнять с клавиатуры.....1\n"
+              << "Дополнять из файла.........2\n"
+              << "Esc - в главное меню\n";
+    int key = kit::getch();
+    if (key == kit::kEsc) return;
+    if (key == '2') return addFromFile();
+    if (key == '1') return addFromKeyboard();
+  }
+}
+
+void Udalenie() {
+  kit::clrscr();
+  std::cout << "1. Удаление по данным, взятым из файла\n"
+            << "2. Удаление с клавиатуры\n";
+  for (;;) {
+    int key = kit::getch();
+    if (key == '1') return deleteByFile();
+    if (key == '2') return deleteByKeyboard();
+  }
+}
+
+}  // namespace depot

@@ -1,0 +1,135 @@
+// The read-only reports over all warehouses: search, article details and the
+// warehouses ordered by stock of one article.
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "console.h"
+#include "depot.h"
+#include "fields.h"
+
+namespace depot {
+
+void Poisk() {
+  kit::clrscr();
+  std::cout << "\nВведите наименование товара для поиска:\n";
+  std::string tname = kit::Cin.line(14);  // used as typed: stored names are cleaned, this one is not
+
+  kit::clrscr();
+  std::cout << "Введите требуемое кол-во на складе: \n";
+  int16_t tkolvo = readNumberHere();
+
+  kit::clrscr();
+  std::cout << "Введите требуемую цену: \n";
+  int16_t tprice = readNumberHere();
+
+  kit::clrscr();
+  std::ostringstream head;
+  head << "\nПоиск товара '" << tname << "' с ценой " << tprice << ", \nимеющгося на складе в кол-ве " << tkolvo
+       << " шт.: \n";
+  kit::toResultThenScreen(head.str());
+  shap();
+
+  int found = 0;
+  for (int16_t ns : sklads.keys())
+    kit::forEachRecord(GetFileName(ns), str, [&] {
+      if (std::strcmp(str.name, tname.c_str()) == 0 && str.kolvo == tkolvo && str.price == tprice) {
+        kit::outScr << str;
+        kit::outRes << str;
+        ++found;
+      }
+    });
+
+  kit::toResultThenScreen(std::string(sh.back()) + "\n");
+  kit::toResultThenScreen(found == 0 ? "Поиск не увенчался успехом. \n" : "Поиск окончен. \n");
+}
+
+void Details() {
+  kit::clrscr();
+  std::cout << "Введите артикул: ";
+  int16_t tart = readNumberHere();
+
+  int choice;
+  for (;;) {
+    kit::clrscr();
+    std::cout << "1. Выводить сведения по всем складам\n"
+              << "2. Выводить сведения по заданному складу\n";
+    choice = kit::getch();
+    if (choice == '1' || choice == '2') break;
+  }
+
+  int16_t tns = 0;
+  if (choice == '2') {
+    auto chosen = ChooseSklad("Введите номер склада: \n");
+    if (!chosen) return;
+    tns = *chosen;
+  }
+
+  kit::clrscr();
+  uint16_t total = 0;  // a 16-bit count: it wraps as the stored quantities do
+  uint32_t sum = 0;    // a 32-bit value: each product kolvo * price is formed in 32 bits
+  for (int16_t ns : sklads.keys()) {
+    if (choice == '2' && ns != tns) continue;
+    kit::forEachRecord(GetFileName(ns), str, [&] {
+      if (str.art != tart) return;
+      total = static_cast<uint16_t>(total + static_cast<uint16_t>(str.kolvo));
+      sum += static_cast<uint32_t>(int32_t(str.kolvo) * int32_t(str.price));
+    });
+  }
+
+  std::ostringstream out;
+  out << "Кол-во деталей с артикулом " << tart;
+  if (choice == '1')
+    out << " на всех складах равно " << static_cast<int16_t>(total) << "; \n"
+        << "общая стоимость таких деталей составляет " << static_cast<int32_t>(sum) << ". \n";
+  else
+    out << " на " << tns << " складе равно " << static_cast<int16_t>(total) << ". \n";
+  kit::toScreenThenResult(out.str());
+}
+
+void Sort() {
+  kit::clrscr();
+  std::cout << "Введите артикул: ";
+  int16_t tart = readNumberHere();
+
+  // (warehouse, its total of the article), in registry order
+  std::vector<std::pair<int16_t, int16_t>> totals;
+  totals.reserve(std::size_t(ks()));
+  int held = 0;
+  for (int16_t ns : sklads.keys()) {
+    uint16_t total = 0;
+    kit::forEachRecord(GetFileName(ns), str, [&] {
+      if (str.art != tart) return;
+      total = static_cast<uint16_t>(total + static_cast<uint16_t>(str.kolvo));
+      ++held;
+    });
+    totals.emplace_back(ns, static_cast<int16_t>(total));
+  }
+
+  kit::clrscr();
+  if (held == 0) {
+    std::ostringstream msg;
+    msg << "Товара с артикулом " << tart << " нет ни на одном складе! \n";
+    kit::outScr << msg.str();
+    kit::outScr.flush();
+    kit::outRes << "\n" << msg.str();
+    kit::outRes.flush();
+    return;
+  }
+
+  kit::exchangeSort(totals, [](const auto& at_i, const auto& at_k) { return at_i.second < at_k.second; });
+
+  std::ostringstream head;
+  head << "Упорядочение складов по количеству товара с артикулом " << tart << ": \n\n"
+       << "N склада        Кол-во\n\n";
+  kit::toScreenThenResult(head.str());
+  for (const auto& [ns, total] : totals) {
+    std::ostringstream line;
+    line << ns << "\t\t" << total << "\n";
+    kit::toScreenThenResult(line.str());
+  }
+}
+
+}  // namespace depot
