@@ -23,10 +23,6 @@ std::string readFileName() {
   return name;
 }
 
-bool gluesToNumber(const char* text, std::size_t width) {
-  return std::strlen(text) == width && text[0] >= '0' && text[0] <= '9';
-}
-
 std::string readErrorText(const char* fileKind, long line) {
   return "Ошибка в строке " + std::to_string(line) + " файла " + fileKind + ": чтение прекращено.\n";
 }
@@ -60,7 +56,7 @@ void addFromKeyboard() {
 
   // A text that fills its column and begins with a digit would run into the
   // number before it in the data file and come back as a different record.
-  const char* glued = "(текст во всю ширину поля не может начинаться с цифры)\n";
+  const char* glued = kit::kGluedRefusal;
   bool refused = false;
   do {
     kit::clrscr();
@@ -68,7 +64,7 @@ void addFromKeyboard() {
     if (refused) std::cout << glued;
     kit::setText(str.name, kit::StdIn.line(14));
     kit::filtr(str.name);
-    refused = gluesToNumber(str.name, 14);
+    refused = kit::gluesToNumber(str.name, 14);
   } while (str.name[0] == 0 || refused);
 
   kit::clrscr();
@@ -84,7 +80,7 @@ void addFromKeyboard() {
     firm = kit::StdIn.line(16);
     kit::setText(str.firm, firm);
     kit::filtr(str.firm);  // a line of blanks only leaves no manufacturer
-    refused = gluesToNumber(str.firm, 16);
+    refused = kit::gluesToNumber(str.firm, 16);
   } while (firm.empty() || refused);
 
   kit::clrscr();

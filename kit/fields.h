@@ -29,6 +29,14 @@ inline int ReadInt(int x, int y) { return ReadNum16(x, y); }
 // 0.0001 and from 10000000 on.
 std::string formatAverage(float v);
 
+// True for a text that fills its whole column of a data file and begins with
+// a digit: written right after a number it would be read back as part of it.
+inline bool gluesToNumber(const char* text, std::size_t width) {
+  return std::strlen(text) == width && text[0] >= '0' && text[0] <= '9';
+}
+// Shown under a prompt whose last answer was refused for that.
+inline constexpr const char* kGluedRefusal = "(текст во всю ширину поля не может начинаться с цифры)\n";
+
 // Texts compare byte by byte as unsigned code-page-866 codes.
 inline int textCompare(const char* a, const char* b) { return std::strcmp(a, b); }
 

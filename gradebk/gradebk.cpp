@@ -1,0 +1,265 @@
+#include "gradebk.h"
+
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <string>
+
+#include "console.h"
+#include "fields.h"
+#include "groupfile.h"
+
+namespace gradebk {
+
+using student::discip;
+using student::GetFileName;
+using student::groups;
+using student::kg;
+using student::ks;
+
+Tstr str;
+const std::vector<const char*>& sh = student::shTitled;
+const std::vector<const char*> sh1 = {
+    "╔═══════════════════╤═════════╤══════════╤═════════╗", "║                   │         │          │         ║",
+    "║        ФИО        │  Номер  │  Группа  │ Средний ║", "║                   │ зачетки │          │  балл   ║",
+    "╠═══════════════════╪═════════╪══════════╪═════════╣", "╚═══════════════════╧═════════╧══════════╧═════════╝",
+};
+
+namespace {
+
+const char* const kCredit = "\t\t\t  Учет успеваемости, 2026\n";
+
+// The bottom border of a table, on the screen and in the result file, without a line end.
+void closeTable(const std::vector<const char*>& rows) {
+  std::cout << rows.back();
+  kit::outRes << rows.back();
+  kit::outRes.flush();
+}
+
+}  // namespace
+
+std::ostream& row(std::ostream& os, const Tstr& r) { return os << r; }
+void shap() { kit::shap(sh); }
+void shap1() { kit::shap(sh1); }
+
+kit::LoadOutcome ReadData() {
+  return kit::loadRecords<Tstr>(
+      kit::fsName(kit::FIDS), str, student::readRecord<19>, [] { student::appendStudent(str); }, false, row,
+      kit::outScr, kit::outRes);
+}
+
+float sredbal() {
+  float sum = 0;
+  int16_t count = 0;
+  for (int i = 0; i < student::kDisciplines; ++i)
+    if (str.d[i] != 0) {
+      sum += str.d[i];
+      ++count;
+    }
+  return count == 0 ? 0.0f : sum / count;
+}
+
+float SrBalDisc(int ng, int nd) {
+  float sum = 0;
+  int16_t count = 0;
+  kit::forEachRecord(GetFileName(ng), str, [&] {
+    sum += str.d[nd];
+    ++count;
+  });
+  return count == 0 ? 0.0f : sum / count;
+}
+
+std::ostream& p(std::ostream& os, float b) {
+  using std::setw;
+  os << "║" << setw(18) << str.fio << " │" << setw(8) << str.nz << " │" << setw(10) << str.gr << "│" << setw(8)
+     << kit::formatAverage(b) << " ║" << '\n';
+  os.flush();
+  return os;
+}
+
+void Prosmotr() {
+  auto g = student::chooseGroup("Студентов какой группы просмотреть?\n");
+  if (!g) return;
+  kit::clrscr();
+  shap();
+  std::vector<Tstr> strmas = student::readGroup(*g, str);
+  kit::exchangeSort(strmas, student::nameAfter<Tstr>);
+  for (const Tstr& r : strmas) {
+    kit::outScr << r;
+    kit::outRes << r;
+  }
+  closeTable(sh);
+}
+
+void SortSredBal() {
+  struct Entry {
+    Tstr rec;
+    float bal;
+  };
+  std::size_t total = 0;
+  for (int g = 0; g < kg(); ++g) total += std::size_t(ks(g) > 0 ? ks(g) : 0);
+  std::vector<Entry> strmas;
+  strmas.reserve(total);
+  for (int g = 0; g < kg(); ++g)
+    kit::forEachRecord(GetFileName(g), str, [&] {
+      if (strmas.size() < total) strmas.push_back({str, sredbal()});
+    });
+  kit::exchangeSort(strmas, [](const Entry& a, const Entry& b) { return a.bal < b.bal; });
+  shap1();
+  for (const Entry& e : strmas) {
+    str = e.rec;
+    p(kit::outScr, e.bal);
+    p(kit::outRes, e.bal);
+  }
+  closeTable(sh1);
+}
+
+void Modif() {
+  int32_t tnz = student::askRecordBook();
+  kit::clrscr();
+  kit::outRes << "Поиск студента для модификации с номером зачетки " << tnz << ":\n";
+  kit::outRes.flush();
+  auto showRecord = [] {
+    shap();
+    kit::outRes << str;
+    kit::outScr << str;
+    closeTable(sh);
+  };
+  int found = 0;
+  for (int g = 0; g < kg(); ++g)
+    found += kit::updateInPlace(GetFileName(g), str, [&] {
+      if (str.nz != tnz) return false;
+      kit::clrscr();
+      showRecord();
+      student::enterMarks(str, "\nВведите оценку по дисц. '");
+      std::cout << '\n';
+      showRecord();
+      kit::toResultThenScreen("\nМодификация завершена!\n");
+      return true;
+    });
+  if (found == 0) kit::toScreenThenResult("\nТакой студент здесь не учится!\n");
+}
+
+void Dop() {
+  std::memset(static_cast<void*>(&str), 0, sizeof str);
+  kit::setText(str.gr, student::askGroupName("Введите название группы.\n", true));
+  str.nz = student::askRecordBook();
+  kit::setText(str.fio, student::askName(16));
+  kit::clrscr();
+  student::enterMarks(str, "\nВведите оценку по дисциплине '");
+  student::storeAdded(str, student::confirmAdd(str));
+}
+
+void Udalenie() {
+  auto g = student::chooseGroup("Выберите группу:\n");
+  if (!g) return;
+  kit::clrscr();
+  std::cout << "Введите ФИО:\n";
+  std::string tfio = kit::StdIn.line(16);
+  student::deleteByName(*g, tfio, str);
+}
+
+void OprSredBalDiscip() {
+  int nd;
+  for (;;) {
+    kit::clrscr();
+    std::cout << "Выберите дисциплину:\n";
+    for (int i = 0; i < student::kDisciplines; ++i) std::cout << i + 1 << ". " << discip[i] << '\n';
+    int k = kit::getch();
+    if (k >= '1' && k <= '4') {
+      nd = k - '1';
+      break;
+    }
+  }
+  int kind;
+  do {
+    kit::clrscr();
+    std::cout << "заданной группы....................1\n"
+              << "каждой группы и всего потока.......2\n";
+    kind = kit::getch();
+  } while (kind != '1' && kind != '2');
+
+  if (kind == '1') {
+    auto g = student::chooseGroup("Выберите группу:\n");
+    if (!g) return;
+    kit::clrscr();
+    std::cout << "Средний балл группы " << groups[*g].s << " по дисциплине '" << discip[nd] << "' равен "
+              << kit::formatAverage(SrBalDisc(*g, nd));
+    kit::outRes << "\nСредний балл гр. " << groups[*g].s << " по дисциплине '" << discip[nd] << "' равен "
+                << kit::formatAverage(SrBalDisc(*g, nd)) << "\n";
+    kit::outRes.flush();
+    return;
+  }
+
+  if (kg() == 0) {  // no year average of no groups
+    kit::clrscr();
+    std::cout << student::kNoGroups;
+    return;
+  }
+  struct GroupAverage {
+    float bal;
+    student::GroupKey g;
+  };
+  std::vector<GroupAverage> bal;
+  float sum = 0;
+  for (int g = 0; g < kg(); ++g) {
+    float b = SrBalDisc(g, nd);
+    bal.push_back({b, groups[g]});
+    sum += b;
+  }
+  kit::exchangeSort(bal, [](const GroupAverage& a, const GroupAverage& b) { return a.bal < b.bal; });
+  kit::clrscr();
+  std::string heading =
+      std::string("Упорядочение групп по среднему баллу по дисциплине '") + discip[nd] + "':\n\nГруппа\t\tСр. балл\n\n";
+  std::cout << heading;
+  kit::outRes << "\n" << heading;
+  for (const GroupAverage& e : bal) {
+    std::string line = std::string(e.g.s) + "\t\t" + kit::formatAverage(e.bal) + "\n";
+    kit::toScreenThenResult(line);
+  }
+  std::string year = kit::formatAverage(sum / kg());
+  std::cout << "\nСредний балл всего потока = " << year;
+  kit::outRes << "Средний балл всего потока = " << year << "\n";
+  kit::outRes.flush();
+}
+
+kit::ShellConfig shellConfig() {
+  kit::ShellConfig c;
+  c.background = 0;
+  c.foreground = 10;
+  c.title = {kCredit, "\n\n\t\t\t\tВариант 1.\n\n\n",
+             "\n\t\tСистема обработки данных об успеваемости студентов\n\t\t             некоторых групп потока\n",
+             "\n\n\t\tВведите имя файла данных: "};
+  c.entry = kit::NameEntry::Word;
+  c.load = ReadData;
+  c.loadFailure = "Не удается открыть файл данных!!";
+  c.clearBeforeFailure = true;
+  c.afterLoad = [] {
+    kit::textbackground(0);
+    kit::textcolor(10);
+  };
+  c.drawMenu = [] {
+    std::cout << kCredit << "\n\n\n\n\n\tМеню:\n\n"
+              << "a) Упорядочение студентов по среднему баллу\n"
+              << "b) Модификация оценки\n"
+              << "c) Дополнение\n"
+              << "d) Удаление\n"
+              << "e) Подсчет средних баллов по дисциплине\n";
+    kit::gotoxy(5, 23);
+    std::cout << "Нажмите Space для просмотра данных или Esc для выхода.";
+  };
+  c.items = {
+      {kit::kSpace, Prosmotr, false, true},
+      {'a', SortSredBal, true, true},
+      {'b', Modif, true, true},
+      {'c', Dop, true, true},
+      {'d', Udalenie, true, true},
+      {'e', OprSredBalDiscip, true, true},
+  };
+  c.writeBack = kit::writeBackOf(
+      groups, [](const student::GroupKey& k) { return GetFileName(k); }, str, student::dataLine<19>);
+  c.groupFiles = kit::groupFilesOf(groups, [](const student::GroupKey& k) { return GetFileName(k); });
+  return c;
+}
+
+}  // namespace gradebk

@@ -1,0 +1,44 @@
+// gradebk: the marks of the students of the groups of one year, with
+// averages by discipline and by student.
+#pragma once
+#include <ostream>
+#include <vector>
+
+#include "shell.h"
+#include "student.h"
+
+namespace gradebk {
+
+using Tstr = student::Student<19>;
+static_assert(sizeof(Tstr) == 41, "a record is 41 bytes in a group file");
+inline constexpr int rs = sizeof(Tstr);
+
+extern Tstr str;                            // the record buffer
+extern const std::vector<const char*>& sh;  // the student table, with its title row
+extern const std::vector<const char*> sh1;  // the table of students' averages
+
+std::ostream& row(std::ostream& os, const Tstr& r);
+void shap();
+void shap1();
+
+// The load of the data file named in FIDS into the group files.
+kit::LoadOutcome ReadData();
+
+// A student's average over the marks given (a 0 is no mark).
+float sredbal();
+// The average mark of the group at `ng` in discipline `nd`, every student
+// counted (a 0 too).
+float SrBalDisc(int ng, int nd);
+// One row of the averages table for the record in str.
+std::ostream& p(std::ostream& os, float b);
+
+void Prosmotr();          // Space: view a group
+void SortSredBal();       // a: all students by their average
+void Modif();             // b: new marks for a record-book number
+void Dop();               // c: add a student
+void Udalenie();          // d: delete students of a group by name
+void OprSredBalDiscip();  // e: averages in one discipline
+
+kit::ShellConfig shellConfig();
+
+}  // namespace gradebk

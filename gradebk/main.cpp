@@ -1,0 +1,3 @@
+#include "gradebk.h"
+
+int main() { return kit::runShell(gradebk::shellConfig()); }

@@ -1,0 +1,90 @@
+#include "student.h"
+
+namespace student {
+
+Groups groups(true);
+
+const char* const discip[kDisciplines] = {"Математика", "Физика", "Ин. яз", "Программирование"};
+
+const std::vector<const char*> shTitled = {
+    " Сведения о студентах.                                               ",
+    "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗",
+    "║                   │         │          │         Дисциплины        ║",
+    "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢",
+    "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║",
+    "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣",
+    "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝",
+};
+
+const std::vector<const char*> shBoxed(shTitled.begin() + 1, shTitled.end());
+
+const char* const kNoGroups = "Нет ни одной группы: данных о студентах нет.\n";
+
+void listGroups() {
+  for (int i = 0; i < kg(); ++i) std::cout << i + 1 << ". " << groups[i].s << '\n';
+}
+
+std::optional<int> chooseGroup(const char* question) {
+  for (;;) {
+    kit::clrscr();
+    std::cout << question;
+    if (kg() == 0) {
+      std::cout << kNoGroups;
+      return std::nullopt;
+    }
+    listGroups();
+    long n = kit::ReadNum(1, kg() + 3);
+    if (n >= 1 && n <= kg()) return int(n - 1);
+  }
+}
+
+std::string askGroupName(const char* prompt, bool listExisting) {
+  bool refused = false;
+  for (;;) {
+    kit::clrscr();
+    std::cout << prompt;
+    if (listExisting) {
+      std::cout << "Имеются группы: \n";
+      listGroups();
+    }
+    // A 9-character group beginning with a digit would run into the
+    // record-book number before it in the data file.
+    if (refused) std::cout << kit::kGluedRefusal;
+    std::string gr = kit::StdIn.line(kGroupColumn);
+    refused = kit::gluesToNumber(gr.c_str(), kGroupColumn);
+    if (!gr.empty() && !refused) return gr;
+  }
+}
+
+int32_t askRecordBook() {
+  for (;;) {
+    kit::clrscr();
+    std::cout << "Введите номер зачетки:\n";
+    long n = kit::ReadNum(1, 2);
+    if (n >= 1 && n <= 99999) return static_cast<int32_t>(n);
+  }
+}
+
+std::string askName(std::size_t max) {
+  for (;;) {
+    kit::clrscr();
+    std::cout << "Введите ФИО:\n";
+    std::string fio = kit::StdIn.line(max);
+    if (!fio.empty()) return fio;
+  }
+}
+
+std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {
+  std::array<int16_t, kDisciplines> d{};
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    std::cout << prompt << discip[i] << "': ";
+    int k;
+    do k = kit::getch();
+    while (k != '0' && (k < '2' || k > '5'));
+    std::cout << char(k);
+    d[i] = static_cast<int16_t>(k - '0');
+  }
+  return d;
+}
+
+}  // namespace student

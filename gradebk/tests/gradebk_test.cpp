@@ -1,0 +1,312 @@
+// gradebk end to end through the scripted front end. Narrow literals here are
+// code page 866 (the file bytes); keys and screens are UTF-8 (u8 literals).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "e2e.h"
+
+namespace {
+
+const std::string exe = PROGRAM_PATH;
+
+std::string u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// One data-file line as the write-back lays it out.
+std::string line(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%17s%8ld%9s%5d%5d%5d%5d\r\n", fio, nz, gr, a, b, c, d);
+  return buf;
+}
+
+std::string cell(int m) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%5d", m);
+  return m == 0 ? "     " : buf;
+}
+
+// One row of the student table; a 0 mark is an empty cell.
+std::string row(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│", fio, nz, gr);
+  return buf + cell(a) + " │" + cell(b) + " │" + cell(c) + " │" + cell(d) + " ║\n";
+}
+
+// One row of the table of students' averages.
+std::string avgRow(const char* fio, long nz, const char* gr, const char* avg) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│%8s ║\n", fio, nz, gr, avg);
+  return buf;
+}
+
+const std::string head = " Сведения о студентах." + std::string(47, ' ') + "\n" +
+                         "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗\n"
+                         "║                   │         │          │         Дисциплины        ║\n"
+                         "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢\n"
+                         "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║\n"
+                         "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣\n";
+const std::string bottom = "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝";
+const std::string avgHead =
+    "╔═══════════════════╤═════════╤══════════╤═════════╗\n"
+    "║                   │         │          │         ║\n"
+    "║        ФИО        │  Номер  │  Группа  │ Средний ║\n"
+    "║                   │ зачетки │          │  балл   ║\n"
+    "╠═══════════════════╪═════════╪══════════╪═════════╣\n";
+const std::string avgBottom = "╚═══════════════════╧═════════╧══════════╧═════════╝";
+
+class Gradebk : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = e2e::tempDir(); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string path(const std::string& f) const { return dir + "/" + f; }
+  void data(const std::string& bytes) { e2e::writeFile(path("d.dat"), bytes); }
+  std::string data() const { return e2e::readFile(path("d.dat")); }
+  std::string rez() const { return e2e::readFile(path("rezult.rez")); }
+  // Runs with the data file name typed first.
+  e2e::Run go(const char8_t* keys) {
+    e2e::Run r = e2e::run(exe, dir, "d.dat\n" + u8(keys));
+    EXPECT_EQ(r.status, 0) << r.errors;
+    return r;
+  }
+  // Nothing but the data file and the result file is left: no group file,
+  // no scratch file, nothing made by a group name.
+  void expectOnlyDataAndResult() const {
+    EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"d.dat", "rezult.rez"}));
+  }
+  std::string dir;
+};
+
+bool anyScreenStartsWith(const e2e::Run& r, const std::string& utf8) {
+  auto all = e2e::screens(r);
+  return std::any_of(all.begin(), all.end(), [&](const std::string& s) { return s.rfind(utf8, 0) == 0; });
+}
+
+TEST_F(Gradebk, ViewerOrdersByCodesAndTheWriteBackGroupsTheFile) {
+  const std::string g1[] = {
+      line("абрамов", 5, "МАТ-21", 5, 4, 3, 2), line("Петров", 1, "МАТ-21", 0, 4, 0, 3),
+      line("Zeta", 2, "МАТ-21", 4, 4, 4, 4),    line("Петров", 9, "МАТ-21", 3, 3, 3, 3),
+      line("Яковлев", 4, "МАТ-21", 5, 5, 5, 5), line("12-й", 7, "МАТ-21", 2, 2, 2, 2),
+      line("Ёжиков", 8, "МАТ-21", 3, 4, 5, 0),
+  };
+  const std::string g2[] = {line("Александровский-Ко", 1234567, "ФИЗ-22", 5, 0, 0, 5),
+                            line("Сидоров", 3, "ФИЗ-22", 4, 3, 2, 0)};
+  data(g1[0] + g2[0] + g1[1] + g1[2] + g2[1] + g1[3] + g1[4] + g1[5] + g1[6]);
+
+  auto r = go(u8" 1\n \x1b");
+  // Digits, Latin, Cyrillic capitals, small letters, then Ё; the two Петров
+  // end in the opposite order, moved by the exchanges with other names.
+  EXPECT_EQ(rez(), head + row("12-й", 7, "МАТ-21", 2, 2, 2, 2) + row("Zeta", 2, "МАТ-21", 4, 4, 4, 4) +
+                       row("Петров", 9, "МАТ-21", 3, 3, 3, 3) + row("Петров", 1, "МАТ-21", 0, 4, 0, 3) +
+                       row("Яковлев", 4, "МАТ-21", 5, 5, 5, 5) + row("абрамов", 5, "МАТ-21", 5, 4, 3, 2) +
+                       row("Ёжиков", 8, "МАТ-21", 3, 4, 5, 0) + bottom);
+  const std::string grouped = g1[0] + g1[1] + g1[2] + g1[3] + g1[4] + g1[5] + g1[6] + g2[0] + g2[1];
+  EXPECT_EQ(data(), grouped);
+  expectOnlyDataAndResult();
+
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. ФИЗ-22\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8" Сведения о студентах.\n╔════")));
+  bool menu = false;
+  for (const std::string& s : e2e::screens(r)) {
+    if (s.find(u8(u8"Меню:")) == std::string::npos) continue;
+    std::vector<std::string> rows;
+    for (std::size_t p = 0, q; (q = s.find('\n', p)) != std::string::npos; p = q + 1)
+      rows.push_back(s.substr(p, q - p));
+    menu = rows.size() == 25 && rows[22] == u8(u8"    Нажмите Space для просмотра данных или Esc для выхода.") &&
+           rows[8] == u8(u8"a) Упорядочение студентов по среднему баллу") &&
+           rows[12] == u8(u8"e) Подсчет средних баллов по дисциплине");
+    if (menu) break;
+  }
+  EXPECT_TRUE(menu) << "the menu with its key hint at column 5, row 23";
+
+  // The written file reads back to the same records.
+  auto again = e2e::run(exe, dir, u8(u8"d.dat\n\x1b"));
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(data(), grouped);
+  EXPECT_EQ(rez(), "");
+}
+
+TEST_F(Gradebk, StudentAveragesSkipMissingMarksAndListTheBestFirst) {
+  data(line("Андреев", 1, "G1", 5, 0, 4, 0) +    // 4.5
+       line("Борисов", 2, "G1", 5, 4, 0, 0) +    // 4.5
+       line("Васильев", 3, "G2", 5, 5, 5, 5) +   // 5
+       line("Григорьев", 4, "G2", 0, 0, 0, 0) +  // 0
+       line("Дмитриев", 5, "G1", 5, 4, 4, 0) +   // 13/3
+       line("Егоров", 6, "G1", 5, 5, 4, 0));     // 14/3
+  go(u8"a \x1b");
+  // Collected G1 first (Андреев, Борисов, Дмитриев, Егоров), then G2; the
+  // exchanges leave Андреев before Борисов and Дмитриев behind both.
+  EXPECT_EQ(rez(), avgHead + avgRow("Васильев", 3, "G2", "5") + avgRow("Егоров", 6, "G1", "4.666667") +
+                       avgRow("Андреев", 1, "G1", "4.5") + avgRow("Борисов", 2, "G1", "4.5") +
+                       avgRow("Дмитриев", 5, "G1", "4.333333") + avgRow("Григорьев", 4, "G2", "0") + avgBottom);
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, DisciplineAveragesCountEveryStudentAndTheYearIsTheMeanOfGroups) {
+  data(line("Андреев", 1, "МАТ-21", 5, 5, 3, 3) + line("Гусев", 4, "ФИЗ-22", 2, 5, 3, 3) +
+       line("Борисов", 2, "МАТ-21", 5, 4, 3, 3) + line("Дьяков", 5, "ИНФ", 5, 5, 3, 3) +
+       line("Волков", 3, "МАТ-21", 5, 0, 3, 3) + line("Ершов", 6, "ИНФ", 0, 5, 3, 3));
+  // Wrong keys are passed over: "x" for the discipline, "3" for the kind, 5
+  // for the group. Then the year in mathematics.
+  auto r =
+      go(u8"ex231"
+         "5\n1\n "
+         "e12 \x1b");
+  EXPECT_EQ(rez(),
+            "\nСредний балл гр. МАТ-21 по дисциплине 'Физика' равен 3\n"  // 5, 4 and 0: not 4.5
+            "\nУпорядочение групп по среднему баллу по дисциплине 'Математика':\n\nГруппа\t\tСр. балл\n\n"
+            "МАТ-21\t\t5\nИНФ\t\t2.5\nФИЗ-22\t\t2\n"
+            "Средний балл всего потока = 3.166667\n");  // (5 + 2 + 2.5) / 3, whatever the group sizes
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Средний балл группы МАТ-21 по дисциплине 'Физика' равен 3\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Упорядочение групп по среднему баллу по дисциплине 'Математика':\n\n"
+                                        u8"Группа          Ср. балл\n\nМАТ-21          5\nИНФ             2.5\n"
+                                        u8"ФИЗ-22          2\n\nСредний балл всего потока = 3.166667\n")));
+  EXPECT_EQ(data(), line("Андреев", 1, "МАТ-21", 5, 5, 3, 3) + line("Борисов", 2, "МАТ-21", 5, 4, 3, 3) +
+                        line("Волков", 3, "МАТ-21", 5, 0, 3, 3) + line("Гусев", 4, "ФИЗ-22", 2, 5, 3, 3) +
+                        line("Дьяков", 5, "ИНФ", 5, 5, 3, 3) + line("Ершов", 6, "ИНФ", 0, 5, 3, 3));
+}
+
+TEST_F(Gradebk, ModificationChangesEveryRecordWithTheNumberInPlace) {
+  data(line("Андреев", 7, "G1", 5, 5, 5, 5) + line("Борисов", 8, "G1", 4, 4, 4, 4) +
+       line("Волков", 7, "G2", 3, 3, 3, 3) + line("Гусев", 9, "G2", 2, 2, 2, 2));
+  // 0 is asked again; "1" is no mark. Then a number nobody has.
+  auto r =
+      go(u8"b\n7\n"
+         "12305"
+         "5432"
+         " "
+         "b12\n \x1b");
+  EXPECT_EQ(data(), line("Андреев", 7, "G1", 2, 3, 0, 5) + line("Борисов", 8, "G1", 4, 4, 4, 4) +
+                        line("Волков", 7, "G2", 5, 4, 3, 2) + line("Гусев", 9, "G2", 2, 2, 2, 2));
+  EXPECT_EQ(rez(), "Поиск студента для модификации с номером зачетки 7:\n" + head +
+                       row("Андреев", 7, "G1", 5, 5, 5, 5) + bottom + head + row("Андреев", 7, "G1", 2, 3, 0, 5) +
+                       bottom + "\nМодификация завершена!\n" + head + row("Волков", 7, "G2", 3, 3, 3, 3) + bottom +
+                       head + row("Волков", 7, "G2", 5, 4, 3, 2) + bottom + "\nМодификация завершена!\n" +
+                       "Поиск студента для модификации с номером зачетки 12:\n"
+                       "\nТакой студент здесь не учится!\n");
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nТакой студент здесь не учится!\n")));
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, AdditionsAskForConfirmationAndANewGroupComesLast) {
+  data(line("Иванов", 1, "МАТ-21", 5, 5, 5, 5));
+  // A group with "/" in its name (its group file needs the safe name); empty
+  // answers and 0 are asked again; the 17th letter of the name is refused;
+  // "x" repeats the confirmation.
+  go(u8"c\nГР/1\n\n77\n\nНовиков Никол.Н.X\n1x5023"
+     "xy "
+     "cМАТ-21\n78\nОрлов\n4444y "
+     "cМАТ-21\n79\nПетров\n3333n "
+     " 2\n  1\n \x1b");
+  const std::string novikov = row("Новиков Никол.Н.", 77, "ГР/1", 5, 0, 2, 3);
+  EXPECT_EQ(rez(), "\nДобавление записи:\n" + novikov + "\nДобавление записи:\n" + novikov + "\nЗапись добавлена!\n" +
+                       "\nДобавление записи:\n" + row("Орлов", 78, "МАТ-21", 4, 4, 4, 4) + "\nЗапись добавлена!\n" +
+                       "\nДобавление записи:\n" + row("Петров", 79, "МАТ-21", 3, 3, 3, 3) + "\nОтказ от добавления.\n" +
+                       head + novikov + bottom + head + row("Иванов", 1, "МАТ-21", 5, 5, 5, 5) +
+                       row("Орлов", 78, "МАТ-21", 4, 4, 4, 4) + bottom);
+  EXPECT_EQ(data(), line("Иванов", 1, "МАТ-21", 5, 5, 5, 5) + line("Орлов", 78, "МАТ-21", 4, 4, 4, 4) +
+                        line("Новиков Никол.Н.", 77, "ГР/1", 5, 0, 2, 3));
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, AFullWidthGroupBeginningWithADigitIsRefused) {
+  // Nine characters from a digit on would be written right after the
+  // record-book number and read back as part of it.
+  data(line("Иванов", 1, "МАТ-21", 5, 5, 5, 5));
+  auto r = go(u8"c1ГР-45678\n1ГР-4567\n12345\nОрлов\n4444y \x1b");
+  EXPECT_NE(r.screens.find(u8(u8"(текст во всю ширину поля не может начинаться с цифры)")), std::string::npos);
+  const std::string written = line("Иванов", 1, "МАТ-21", 5, 5, 5, 5) + line("Орлов", 12345, "1ГР-4567", 4, 4, 4, 4);
+  EXPECT_EQ(data(), written);
+  go(u8"\x1b");  // and it reads back the same
+  EXPECT_EQ(data(), written);
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, DeletionRemovesEveryRecordOfTheNameAndNothingElse) {
+  data(line("Петров", 1, "G1", 5, 5, 5, 5) + line("Иванов", 2, "G1", 4, 4, 4, 4) + line("Петров", 6, "G2", 2, 2, 2, 2) +
+       line("Петров", 3, "G1", 3, 3, 3, 3) + line("Петров", 4, "G1", 0, 0, 0, 0) +
+       line("Сидоров", 5, "G1", 2, 3, 4, 5));
+  // 7 is not a group; a trailing blank and an empty name match nobody; G2
+  // loses its only student and is still listed.
+  go(u8"d7\n1\nПетров\n "
+     "d1\nИванов \n "
+     "d2\nПетров\n "
+     "d1\n\n "
+     " 1\n  2\n \x1b");
+  EXPECT_EQ(
+      rez(),
+      "\nУдаление студента Петров из группы G1... \n" + row("Петров", 1, "G1", 5, 5, 5, 5) + "\nЗапись удалена!\n" +
+          row("Петров", 3, "G1", 3, 3, 3, 3) + "\nЗапись удалена!\n" + row("Петров", 4, "G1", 0, 0, 0, 0) +
+          "\nЗапись удалена!\n" + "\nУдаление студента Иванов  из группы G1... \nНе найдено записей для удаления.\n" +
+          "\nУдаление студента Петров из группы G2... \n" + row("Петров", 6, "G2", 2, 2, 2, 2) + "\nЗапись удалена!\n" +
+          "\nУдаление студента  из группы G1... \nНе найдено записей для удаления.\n" + head +
+          row("Иванов", 2, "G1", 4, 4, 4, 4) + row("Сидоров", 5, "G1", 2, 3, 4, 5) + bottom + head + bottom);
+  EXPECT_EQ(data(), line("Иванов", 2, "G1", 4, 4, 4, 4) + line("Сидоров", 5, "G1", 2, 3, 4, 5));
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, WithoutGroupsEveryItemReturnsToTheMenu) {
+  data("");
+  // View, both kinds of item "e", delete; the addition lists no groups (the
+  // run ends there, with the keys).
+  auto r =
+      go(u8"  "
+         "e11 "
+         "e12 "
+         "d "
+         "c\x1b");
+  ASSERT_EQ(r.status, 0);
+  const std::string none = u8(u8"Нет ни одной группы: данных о студентах нет.\n");
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n") + none));
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Выберите группу:\n") + none));
+  EXPECT_TRUE(anyScreenStartsWith(r, none));  // the year average of no group
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите название группы.\nИмеются группы:\n\n")));
+  EXPECT_EQ(rez(), "");
+  EXPECT_EQ(data(), "");
+  expectOnlyDataAndResult();
+
+  go(u8"a \x1b");
+  EXPECT_EQ(rez(), avgHead + avgBottom);
+}
+
+TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
+  const std::string text = line("Андреев", 1, "G1", 5, 5, 5, 5) +
+                           "          Борисов       2       G1    5    x    4    4\r\n" +
+                           line("Волков", 3, "G1", 3, 3, 3, 3);
+  data(text);
+  auto r = go(u8"  1\n \x1b");
+  EXPECT_NE(r.screens.find(u8(u8"Ошибка в строке 2 файла данных")), std::string::npos);
+  EXPECT_EQ(rez(), head + row("Андреев", 1, "G1", 5, 5, 5, 5) + bottom);
+  EXPECT_EQ(data(), text);
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, AMissingDataFileEndsTheProgramOnACleanScreen) {
+  auto r = go(u8" ");
+  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
+  EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
+  EXPECT_EQ(rez(), "");
+}
+
+TEST(GradebkExample, LoadsWholeAndComesBackGrouped) {
+  std::string dir = e2e::tempDir();
+  std::string original = e2e::readFile(std::string(EXAMPLES_DIR) + "/stud.dat");
+  e2e::writeFile(dir + "/stud.dat", original);
+  auto r = e2e::run(exe, dir, "stud.dat\n\x1b");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
+  auto lines = [](const std::string& t) {
+    std::vector<std::string> v;
+    for (std::size_t p = 0, q; (q = t.find("\r\n", p)) != std::string::npos; p = q + 2) v.push_back(t.substr(p, q - p));
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  std::string back = e2e::readFile(dir + "/stud.dat");
+  EXPECT_NE(back, original);  // the groups are interleaved there
+  EXPECT_EQ(lines(back), lines(original));
+  EXPECT_EQ(lines(original).size(), 10u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
