@@ -91,18 +91,7 @@ void addFromKeyboard() {
   std::cout << "Введите цену: \n";
   str.price = readNumberHere();
 
-  int key;
-  for (;;) {
-    kit::clrscr();
-    kit::outRes << "\nДобавление записи:\n";
-    kit::outScr << str;
-    kit::outRes << str;
-    std::cout << "Добавлять запись ( y/n )?";
-    key = kit::getch();
-    if (key == 'y' || key == 'n') break;
-  }
-
-  if (key == 'n') {
+  if (!kit::confirmAddition(str)) {
     kit::outRes << "\nОтказ от добавления.\n";
     kit::outRes.flush();
     return;

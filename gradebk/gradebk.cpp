@@ -147,7 +147,7 @@ void Dop() {
   kit::setText(str.fio, student::askName(16));
   kit::clrscr();
   student::enterMarks(str, "\nВведите оценку по дисциплине '");
-  student::storeAdded(str, student::confirmAdd(str));
+  student::storeAdded(str, kit::confirmAddition(str));
 }
 
 void Udalenie() {

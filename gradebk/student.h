@@ -195,22 +195,6 @@ void enterMarks(Student<N>& r, const char* prompt) {
   for (int i = 0; i < kDisciplines; ++i) r.d[i] = m[std::size_t(i)];
 }
 
-// The confirmation of an addition, asked until the answer is y or n; each
-// asking puts the heading and the record into the result file.
-template <std::size_t N>
-bool confirmAdd(const Student<N>& r) {
-  for (;;) {
-    kit::clrscr();
-    kit::outRes << "\nДобавление записи:\n";
-    kit::outScr << r;
-    kit::outRes << r;
-    std::cout << "Добавлять запись ( y/n )?";
-    int k = kit::getch();
-    if (k == 'y') return true;
-    if (k == 'n') return false;
-  }
-}
-
 // Appends the record in `buf` to its group file, registering the group first
 // when it is new, and counts it in the group's ks.
 template <class Rec>
