@@ -17,6 +17,6 @@ cp "$top/examples/$prog/"* "$work/"
 echo "Scratch directory: $work"
 echo "Sample files there: $(cd "$work" && ls | tr '\n' ' ')"
 echo "At the prompt type the data file name: $(cd "$work" && ls *.dat | head -n 1)"
-printf 'Press Enter to start...'; read -r _
+if [ -t 0 ]; then printf 'Press Enter to start...'; read -r _; fi
 cd "$work"
 exec "$top/build/release/$prog/$prog"

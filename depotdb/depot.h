@@ -66,6 +66,5 @@ void Poisk();      // '4' search
 void Details();    // '5' article details
 void Sort();       // '6' warehouses ordered by stock of an article
 
-kit::ShellConfig shellConfig();
 
 }  // namespace depot

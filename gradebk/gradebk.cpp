@@ -27,8 +27,6 @@ const std::vector<const char*> sh1 = {
 
 namespace {
 
-const char* const kCredit = "\t\t\t  Учет успеваемости, 2026\n";
-
 // The bottom border of a table, on the screen and in the result file, without a line end.
 void closeTable(const std::vector<const char*>& rows) {
   std::cout << rows.back();
@@ -223,43 +221,5 @@ void OprSredBalDiscip() {
   kit::outRes.flush();
 }
 
-kit::ShellConfig shellConfig() {
-  kit::ShellConfig c;
-  c.background = 0;
-  c.foreground = 10;
-  c.title = {kCredit, "\n\n\t\t\t\tВариант 1.\n\n\n",
-             "\n\t\tСистема обработки данных об успеваемости студентов\n\t\t             некоторых групп потока\n",
-             "\n\n\t\tВведите имя файла данных: "};
-  c.entry = kit::NameEntry::Word;
-  c.load = ReadData;
-  c.loadFailure = "Не удается открыть файл данных!!";
-  c.clearBeforeFailure = true;
-  c.afterLoad = [] {
-    kit::textbackground(0);
-    kit::textcolor(10);
-  };
-  c.drawMenu = [] {
-    std::cout << kCredit << "\n\n\n\n\n\tМеню:\n\n"
-              << "a) Упорядочение студентов по среднему баллу\n"
-              << "b) Модификация оценки\n"
-              << "c) Дополнение\n"
-              << "d) Удаление\n"
-              << "e) Подсчет средних баллов по дисциплине\n";
-    kit::gotoxy(5, 23);
-    std::cout << "Нажмите Space для просмотра данных или Esc для выхода.";
-  };
-  c.items = {
-      {kit::kSpace, Prosmotr, false, true},
-      {'a', SortSredBal, true, true},
-      {'b', Modif, true, true},
-      {'c', Dop, true, true},
-      {'d', Udalenie, true, true},
-      {'e', OprSredBalDiscip, true, true},
-  };
-  c.writeBack = kit::writeBackOf(
-      groups, [](const student::GroupKey& k) { return GetFileName(k); }, str, student::dataLine<19>);
-  c.groupFiles = kit::groupFilesOf(groups, [](const student::GroupKey& k) { return GetFileName(k); });
-  return c;
-}
 
 }  // namespace gradebk

@@ -39,6 +39,5 @@ void Dop();               // c: add a student
 void Udalenie();          // d: delete students of a group by name
 void OprSredBalDiscip();  // e: averages in one discipline
 
-kit::ShellConfig shellConfig();
 
 }  // namespace gradebk

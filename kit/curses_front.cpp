@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstring>
 #include "cp866.h"
@@ -20,9 +21,17 @@ namespace {
 const short kBase[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// A program that crashes still gives the terminal back.
+extern "C" void onCrash(int sig) {
+  endwin();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
 class CursesFrontend : public Frontend {
  public:
   CursesFrontend() {
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, onCrash);
     std::setlocale(LC_ALL, "");
     const char* cs = nl_langinfo(CODESET);
     if (!cs || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");

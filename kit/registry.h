@@ -70,6 +70,12 @@ class Registry {
 // (12 -> "12.typ", with prefix "Dep": "Dep12.typ"; a registry position the same way).
 std::string numberedFileName(long n, const char* prefix = "");
 
+// Group file named by the key's registry position ("0.typ" for the first).
+template <class Key>
+std::string positionFileName(const Registry<Key>& reg, const Key& key) {
+  return numberedFileName(reg.ind(key));
+}
+
 // Group file of a text key: the key followed by ".typ", as a name in the file
 // system's encoding that always stays in the current directory. Letters,
 // digits, '-', '_' and inner dots stay as they are (Cyrillic in UTF-8);

@@ -99,6 +99,9 @@ TEST(FileNames, NumberedNames) {
   EXPECT_EQ(kit::numberedFileName(12), "12.typ");
   EXPECT_EQ(kit::numberedFileName(-3), "-3.typ");
   EXPECT_EQ(kit::numberedFileName(12, "Dep"), "Dep12.typ");
+  kit::Registry<kit::TextKey<13>> aps;
+  for (const char* ap : {"Пулково", "Внуково", "Толмачево"}) aps.add(ap);
+  EXPECT_EQ(kit::positionFileName(aps, kit::TextKey<13>("Толмачево")), "2.typ");
 }
 
 TEST(FileNames, TextKeysGiveSafeDistinctNamesInTheCurrentDirectory) {
