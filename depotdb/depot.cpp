@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "prompts.h"
 
 namespace depot {
 
@@ -58,49 +59,38 @@ kit::TextReader::Got readRecord(kit::TextReader& in, Tstr& r) {
 
 kit::LoadOutcome ReadData(const std::string& fn, int show_rec) {
   return kit::loadRecords<Tstr>(
-      kit::fsName(fn), str, readRecord, [] { kit::appendToGroup(sklads, str.ns, GetFileName, str); },
+      kit::fsName(fn), str, readRecord, [] {
+        kit::appendToGroup(sklads, str.ns, GetFileName, str);
+        return true;
+      },
       show_rec != 0, row, kit::outScr, kit::outRes);
 }
 
 void shap() { kit::shap(sh); }
 
-int16_t readNumberHere() { return kit::ReadNum16(kit::wherex(), kit::wherey()); }
-
-void writeSkladList() {
-  std::cout << "Имеются склады: ";
-  if (ks() == 0) std::cout << "нет ни одного (файл данных пуст). \n";
-  for (int i = 0; i < ks(); ++i) std::cout << sklads[i] << (i < ks() - 1 ? ", " : ". \n");
+kit::KeyPrompt skladPrompt(const char* first) {
+  kit::KeyPrompt p;
+  p.first = first;
+  p.label = "Имеются склады: ";
+  return p;
 }
 
-std::optional<int16_t> ChooseSklad(const char* prompt) {
-  for (;;) {
-    kit::clrscr();
-    std::cout << prompt;
-    writeSkladList();
-    if (ks() == 0) return std::nullopt;
-    int16_t n = readNumberHere();
-    if (isSklad(n)) return n;
-  }
-}
+std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads, skladPrompt(prompt)); }
 
 void Prosmotr() {
   auto ns = ChooseSklad("Данные по какому складу просмотреть?\n");
   if (!ns) return;
   std::string fn = GetFileName(*ns);
-  std::vector<Tstr> strmas;
-  strmas.reserve(std::size_t(kit::countRecords<Tstr>(fn)));
   kit::clrscr();
   std::cout << "Склад " << *ns << ": \n";
   shap();
-  kit::forEachRecord(fn, str, [&] { strmas.push_back(str); });
+  std::vector<Tstr> strmas = kit::readGroup(fn, str);
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.name, b.name) > 0; });
   for (const Tstr& r : strmas) {
     kit::outScr << r;
     kit::outRes << r;
   }
-  std::cout << sh.back();
-  kit::outRes << sh.back() << '\n';
-  kit::outRes.flush();
+  kit::closeTable(sh, false, true);
 }
 
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "prompts.h"
 #include "registry.h"
 #include "shell.h"
 
@@ -49,11 +50,8 @@ kit::LoadOutcome ReadData(const std::string& fn, int show_rec);
 
 void shap();
 
-// A number typed into the numeric field right after the prompt just written,
-// kept in 16 bits.
-int16_t readNumberHere();
-// "Имеются склады: " and the warehouses in registry order.
-void writeSkladList();
+// The warehouse prompt: `first`, then the list of warehouses.
+kit::KeyPrompt skladPrompt(const char* first);
 
 // Warehouse choice: asks with `prompt` until a registered warehouse is typed.
 // With no warehouse registered it says so and gives nothing.

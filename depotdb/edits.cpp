@@ -18,9 +18,7 @@ namespace {
 // A file name typed as one word; the rest of its line is not kept for the
 // prompts that follow.
 std::string readFileName() {
-  std::string name = kit::StdIn.word(12);
-  kit::StdIn.dropLine();
-  return name;
+  return kit::StdIn.word(12, false);
 }
 
 std::string readErrorText(const char* fileKind, long line) {
@@ -47,12 +45,10 @@ void addFromFile() {
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);
 
-  do {
-    kit::clrscr();
-    std::cout << "Введите номер склада: \n";
-    writeSkladList();
-    str.ns = readNumberHere();
-  } while (str.ns == 0);
+  kit::KeyPrompt warehouse = skladPrompt("Введите номер склада: \n");
+  warehouse.accept = [](int16_t n) { return n != 0; };  // a new warehouse too, but never 0
+  warehouse.allowEmptyRegistry = true;
+  str.ns = *kit::askKey(sklads, warehouse);
 
   // A text that fills its column and begins with a digit would run into the
   // number before it in the data file and come back as a different record.
@@ -69,7 +65,7 @@ void addFromKeyboard() {
 
   kit::clrscr();
   std::cout << "Введите артикул: \n";
-  str.art = readNumberHere();
+  str.art = kit::ReadNum16AtCursor();
 
   std::string firm;
   refused = false;
@@ -85,11 +81,11 @@ void addFromKeyboard() {
 
   kit::clrscr();
   std::cout << "Введите кол-во на складе: \n";
-  str.kolvo = readNumberHere();
+  str.kolvo = kit::ReadNum16AtCursor();
 
   kit::clrscr();
   std::cout << "Введите цену: \n";
-  str.price = readNumberHere();
+  str.price = kit::ReadNum16AtCursor();
 
   if (!kit::confirmAddition(str)) {
     kit::outRes << "\nОтказ от добавления.\n";
@@ -170,7 +166,7 @@ void deleteByKeyboard() {
             << "Имеются артикулы: \n";
   kit::forEachRecord(fn, str, [] { std::cout << str.art << "\n"; });
   std::cout << "\n";
-  int16_t tart = readNumberHere();
+  int16_t tart = kit::ReadNum16AtCursor();
 
   kit::outRes << "\nУдаление товара со склада " << tns << " с артикулом " << tart << ": \n";
   kit::outRes.flush();
@@ -192,27 +188,22 @@ void deleteByKeyboard() {
 }  // namespace
 
 void Dop() {
-  for (;;) {
-    kit::clrscr();
-    std::cout << "Дополнять с клавиатуры.....1\n"
-              << "Дополнять из файла.........2\n"
-              << "Esc - в главное меню\n";
-    int key = kit::getch();
-    if (key == kit::kEsc) return;
-    if (key == '2') return addFromFile();
-    if (key == '1') return addFromKeyboard();
-  }
+  int key = kit::pickKey(
+      "Дополнять с клавиатуры.....1\n"
+      "Дополнять из файла.........2\n"
+      "Esc - в главное меню\n",
+      "12", true, true);
+  if (key == '1') addFromKeyboard();
+  if (key == '2') addFromFile();
 }
 
 void Udalenie() {
-  kit::clrscr();
-  std::cout << "1. Удаление по данным, взятым из файла\n"
-            << "2. Удаление с клавиатуры\n";
-  for (;;) {
-    int key = kit::getch();
-    if (key == '1') return deleteByFile();
-    if (key == '2') return deleteByKeyboard();
-  }
+  int key = kit::pickKey(
+      "1. Удаление по данным, взятым из файла\n"
+      "2. Удаление с клавиатуры\n",
+      "12", false);
+  if (key == '1') deleteByFile();
+  if (key == '2') deleteByKeyboard();
 }
 
 }  // namespace depot

@@ -9,6 +9,7 @@
 #include "console.h"
 #include "depot.h"
 #include "fields.h"
+#include "prompts.h"
 
 namespace depot {
 
@@ -19,11 +20,11 @@ void Poisk() {
 
   kit::clrscr();
   std::cout << "Введите требуемое кол-во на складе: \n";
-  int16_t tkolvo = readNumberHere();
+  int16_t tkolvo = kit::ReadNum16AtCursor();
 
   kit::clrscr();
   std::cout << "Введите требуемую цену: \n";
-  int16_t tprice = readNumberHere();
+  int16_t tprice = kit::ReadNum16AtCursor();
 
   kit::clrscr();
   std::ostringstream head;
@@ -49,16 +50,12 @@ void Poisk() {
 void Details() {
   kit::clrscr();
   std::cout << "Введите артикул: ";
-  int16_t tart = readNumberHere();
+  int16_t tart = kit::ReadNum16AtCursor();
 
-  int choice;
-  for (;;) {
-    kit::clrscr();
-    std::cout << "1. Выводить сведения по всем складам\n"
-              << "2. Выводить сведения по заданному складу\n";
-    choice = kit::getch();
-    if (choice == '1' || choice == '2') break;
-  }
+  int choice = kit::pickKey(
+      "1. Выводить сведения по всем складам\n"
+      "2. Выводить сведения по заданному складу\n",
+      "12");
 
   int16_t tns = 0;
   if (choice == '2') {
@@ -92,7 +89,7 @@ void Details() {
 void Sort() {
   kit::clrscr();
   std::cout << "Введите артикул: ";
-  int16_t tart = readNumberHere();
+  int16_t tart = kit::ReadNum16AtCursor();
 
   // (warehouse, its total of the article), in registry order
   std::vector<std::pair<int16_t, int16_t>> totals;

@@ -8,6 +8,7 @@
 #include "console.h"
 #include "fields.h"
 #include "groupfile.h"
+#include "prompts.h"
 
 namespace gradebk {
 
@@ -28,11 +29,7 @@ const std::vector<const char*> sh1 = {
 namespace {
 
 // The bottom border of a table, on the screen and in the result file, without a line end.
-void closeTable(const std::vector<const char*>& rows) {
-  std::cout << rows.back();
-  kit::outRes << rows.back();
-  kit::outRes.flush();
-}
+void closeTable(const std::vector<const char*>& rows) { kit::closeTable(rows, false, false); }
 
 }  // namespace
 
@@ -42,7 +39,10 @@ void shap1() { kit::shap(sh1); }
 
 kit::LoadOutcome ReadData() {
   return kit::loadRecords<Tstr>(
-      kit::fsName(kit::FIDS), str, student::readRecord<19>, [] { student::appendStudent(str); }, false, row,
+      kit::fsName(kit::FIDS), str, student::readRecord<19>, [] {
+        student::appendStudent(str);
+        return true;
+      }, false, row,
       kit::outScr, kit::outRes);
 }
 
@@ -158,24 +158,13 @@ void Udalenie() {
 }
 
 void OprSredBalDiscip() {
-  int nd;
-  for (;;) {
-    kit::clrscr();
-    std::cout << "Выберите дисциплину:\n";
-    for (int i = 0; i < student::kDisciplines; ++i) std::cout << i + 1 << ". " << discip[i] << '\n';
-    int k = kit::getch();
-    if (k >= '1' && k <= '4') {
-      nd = k - '1';
-      break;
-    }
-  }
-  int kind;
-  do {
-    kit::clrscr();
-    std::cout << "заданной группы....................1\n"
-              << "каждой группы и всего потока.......2\n";
-    kind = kit::getch();
-  } while (kind != '1' && kind != '2');
+  std::string list = "Выберите дисциплину:\n";
+  for (int i = 0; i < student::kDisciplines; ++i) list += std::to_string(i + 1) + ". " + discip[i] + "\n";
+  int nd = kit::pickKey(list, "1234") - '1';
+  int kind = kit::pickKey(
+      "заданной группы....................1\n"
+      "каждой группы и всего потока.......2\n",
+      "12");
 
   if (kind == '1') {
     auto g = student::chooseGroup("Выберите группу:\n");

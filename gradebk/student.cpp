@@ -1,5 +1,7 @@
 #include "student.h"
 
+#include "prompts.h"
+
 namespace student {
 
 Groups groups(true);
@@ -25,17 +27,11 @@ void listGroups() {
 }
 
 std::optional<int> chooseGroup(const char* question) {
-  for (;;) {
-    kit::clrscr();
-    std::cout << question;
-    if (kg() == 0) {
-      std::cout << kNoGroups;
-      return std::nullopt;
-    }
-    listGroups();
-    long n = kit::ReadNum(1, kg() + 3);
-    if (n >= 1 && n <= kg()) return int(n - 1);
-  }
+  kit::NumberedChoice how;
+  how.none = kNoGroups;
+  std::optional<int> n = kit::chooseNumbered(question, kit::keyNames(groups), how);
+  if (!n) return std::nullopt;
+  return *n - 1;
 }
 
 std::string askGroupName(const char* prompt, bool listExisting) {

@@ -168,13 +168,7 @@ std::optional<int> chooseGroup(const char* question);
 // as the group's count ks says, never more.
 template <class Rec>
 std::vector<Rec> readGroup(int pos, Rec& buf) {
-  std::size_t count = std::size_t(ks(pos) > 0 ? ks(pos) : 0);
-  std::vector<Rec> strmas;
-  strmas.reserve(count);
-  kit::forEachRecord(GetFileName(pos), buf, [&] {
-    if (strmas.size() < count) strmas.push_back(buf);
-  });
-  return strmas;
+  return kit::readGroup(GetFileName(pos), buf, std::size_t(ks(pos) > 0 ? ks(pos) : 0));
 }
 
 // ---- keyboard entry of a student ----

@@ -58,7 +58,7 @@ int pendingSignal() { return g_signal; }
 
 std::ostream outScr(&g_screenBuf);
 TypedInput Cin;
-TypedInput& StdIn = Cin;
+TypedInput StdIn;
 
 Screen& screen() { return g_screen; }
 
@@ -147,7 +147,7 @@ void TypedInput::typeLine(std::size_t limit) {
   pending_ += '\n';
 }
 
-std::string TypedInput::word(std::size_t max) {
+std::string TypedInput::word(std::size_t max, bool keepRest) {
   for (;;) {
     std::size_t i = pending_.find_first_not_of(" \t\n");
     if (i == std::string::npos) {
@@ -159,26 +159,32 @@ std::string TypedInput::word(std::size_t max) {
     std::size_t j = pending_.find_first_of(" \t\n");
     std::string w = pending_.substr(0, j);
     pending_.erase(0, j);
+    if (!keepRest) dropLine();
     if (w.size() > max) w.resize(max);
     return w;
   }
 }
 
-std::string TypedInput::line(std::size_t max) {
+std::string TypedInput::line(std::size_t max, Rest rest) {
   if (!pending_.empty()) {
     std::size_t nl = pending_.find('\n');
     if (pending_.find_first_not_of(" \t") >= nl) pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
   }
-  if (pending_.empty()) typeLine(max);
+  if (pending_.empty()) typeLine(rest == Rest::Refuse ? max : kLineLimit);
   std::size_t nl = pending_.find('\n');
   std::string l = pending_.substr(0, nl);
+  if (rest == Rest::Keep && l.size() > max) {
+    pending_.erase(0, max);  // the rest of the line, with its line end, is still to be read
+    l.resize(max);
+    return l;
+  }
   pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
   if (l.size() > max) l.resize(max);
   return l;
 }
 
-long TypedInput::number() {
-  std::string w = word();
+long TypedInput::number(bool keepRest) {
+  std::string w = word(kLineLimit, keepRest);
   std::size_t i = 0;
   bool neg = false;
   if (i < w.size() && (w[i] == '-' || w[i] == '+')) neg = w[i++] == '-';

@@ -70,24 +70,34 @@ int getch();  // one key without echo
 extern std::ostream outScr;
 
 // Typed input: words, lines and numbers typed with echo and Backspace editing,
-// through one pending-input buffer shared by the standard input and Cin.
-//  - a word read leaves the rest of its line pending;
+// each stream (the standard input, Cin) with its pending-input buffer.
+//  - a word or number read leaves the rest of its line pending, unless the
+//    caller drops it;
 //  - a line read never takes a pending bare line end (left by an earlier
 //    word or number answer) as its answer: it waits for a new line;
 //  - reopen() drops whatever is pending;
-//  - a field takes at most as many characters as it holds: while a line is
-//    typed, keys beyond that limit are refused.
+//  - by default a field takes at most as many characters as it holds: while
+//    its line is typed, keys beyond that limit are refused.
 class TypedInput {
  public:
   static constexpr std::size_t kLineLimit = 78;
 
-  // Next blank-delimited word, at most `max` characters.
-  std::string word(std::size_t max = kLineLimit);
+  // What a line answer does with characters beyond its field.
+  enum class Rest {
+    Refuse,  // they cannot be typed (the default)
+    Drop,    // any length is typed; the answer is cut to the field, the rest dropped
+    Keep,    // any length is typed; the rest stays pending for the next prompt
+  };
+
+  // Next blank-delimited word, at most `max` characters (keys beyond them
+  // are refused while the line is typed); without `keepRest` the rest of its
+  // line is dropped.
+  std::string word(std::size_t max = kLineLimit, bool keepRest = true);
   // Next line, at most `max` characters, without its line end.
-  std::string line(std::size_t max = kLineLimit);
+  std::string line(std::size_t max = kLineLimit, Rest rest = Rest::Refuse);
   // First integer typed (optional sign, digits); a line without one gives 0
-  // and is dropped.
-  long number();
+  // and is dropped. Without `keepRest` the rest of its line is dropped.
+  long number(bool keepRest = true);
   // Drops the rest of the current line (everything pending).
   void dropLine() { pending_.clear(); }
   void reopen() { pending_.clear(); }
@@ -98,7 +108,7 @@ class TypedInput {
   std::string pending_;
 };
 
-extern TypedInput Cin;  // the keyboard stream opened on "con"
-extern TypedInput& StdIn;  // the standard input: the same keyboard and buffer
+extern TypedInput Cin;    // the keyboard stream opened on "con"
+extern TypedInput StdIn;  // the standard input: the same keyboard, a buffer of its own
 
 }  // namespace kit

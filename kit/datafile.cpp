@@ -40,6 +40,11 @@ void TextReader::skipOne() {
   ++pos_;
 }
 
+void TextReader::skipLine() {
+  while (!atEnd() && text_[pos_] != '\n') ++pos_;
+  skipOne();
+}
+
 TextReader::Got TextReader::number(long& v, bool crossLines) {
   for (;;) {
     if (atEnd()) return End;

@@ -40,6 +40,8 @@ class TextReader {
   Got word(std::string& w);
   // Consumes one character (a line end counts as one).
   void skipOne();
+  // Consumes the rest of the line and its line end.
+  void skipLine();
   // True when only blanks and line ends remain.
   bool onlyBlanksLeft() const;
 
@@ -60,13 +62,14 @@ struct LoadOutcome {
 template <class Rec>
 using RecordReader = std::function<TextReader::Got(TextReader&, Rec&)>;
 
-// The loader: reads records until the end of the file, stores each one
-// (store() does the program's group append and counters), and with `echo`
-// writes each stored record as a table row to the screen stream and then to
-// the result stream. A record that cannot be read ends the load.
+// The loader: reads records until the end of the file and hands each to
+// store(), which does the program's checks, group append and counters and
+// says whether the record was stored; with `echo` each stored record is
+// written as a table row to the screen stream and then to the result stream.
+// A record that cannot be read ends the load.
 template <class Rec>
 LoadOutcome loadRecords(const std::string& fsPath, Rec& buf, const RecordReader<Rec>& readOne,
-                        const std::function<void()>& store, bool echo,
+                        const std::function<bool()>& store, bool echo,
                         std::ostream& (*row)(std::ostream&, const Rec&), std::ostream& screenOut,
                         std::ostream& resultOut) {
   LoadOutcome out;
@@ -81,7 +84,7 @@ LoadOutcome loadRecords(const std::string& fsPath, Rec& buf, const RecordReader<
       out.badLine = in.line();
       break;
     }
-    store();
+    if (!store()) continue;
     ++out.count;
     if (echo) {
       row(screenOut, buf);

@@ -83,6 +83,8 @@ std::string roundedFixed(double v, int places) {
 }  // namespace
 
 long ReadNum(int x, int y) { return numberField(x, y, false); }
+long ReadNumAtCursor() { return numberField(wherex(), wherey(), false); }
+int16_t ReadNum16AtCursor() { return low16(ReadNumAtCursor()); }
 long ReadNumClr(int x, int y) { return numberField(x, y, true); }
 int16_t ReadNum16(int x, int y) { return low16(numberField(x, y, false)); }
 

@@ -23,6 +23,9 @@ inline int16_t low16(long v) { return static_cast<int16_t>(static_cast<uint16_t>
 // The same field with a 16-bit result (the low 16 bits of the number).
 int16_t ReadNum16(int x, int y);
 inline int ReadInt(int x, int y) { return ReadNum16(x, y); }
+// The field right after a prompt just written: at the cursor.
+long ReadNumAtCursor();
+int16_t ReadNum16AtCursor();
 
 // An average: six decimals rounded half up on the exact single-precision
 // value, trailing zeros and a trailing point dropped; exponent notation below

@@ -3,10 +3,12 @@
 // program's one record buffer.
 #pragma once
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "registry.h"
 
@@ -46,15 +48,42 @@ int countRecords(const std::string& path) {
   return forEachRecord(path, buf, [] {});
 }
 
-// Append: if the key is registered the group file is opened for appending,
-// otherwise the key is registered first and its file created empty. The file
-// name is asked for after registering (names may depend on the position).
+// The records of a group file in file order, read through `buf`; at most
+// `cap` of them (a group's own count, where the program keeps one).
+template <class Rec>
+std::vector<Rec> readGroup(const std::string& path, Rec& buf, std::size_t cap = SIZE_MAX) {
+  std::vector<Rec> strmas;
+  forEachRecord(path, buf, [&] {
+    if (strmas.size() < cap) strmas.push_back(buf);
+  });
+  return strmas;
+}
+
+// Registers a key that is not registered yet and creates its group file
+// empty (emptying a file of that name left from before); a registered key is
+// left as it is. The file name is asked for after registering (names may
+// depend on the position). True when the key was new.
+template <class Key, class NameOf>
+bool ensureGroup(Registry<Key>& reg, const Key& key, NameOf nameOf) {
+  if (reg.contains(key)) return false;
+  reg.add(key);
+  std::ofstream(nameOf(key), std::ios::binary | std::ios::trunc);
+  return true;
+}
+
+// Appends one record to a group file.
+template <class Rec>
+void appendRecord(const std::string& path, const Rec& buf) {
+  std::ofstream fout(path, std::ios::binary | std::ios::app);
+  writeRec(fout, buf);
+}
+
+// Append: the key registered (its file created) if it is new, then the
+// record written at the end of its group file.
 template <class Key, class Rec, class NameOf>
 void appendToGroup(Registry<Key>& reg, const Key& key, NameOf nameOf, const Rec& buf) {
-  bool known = reg.contains(key);
-  if (!known) reg.add(key);
-  std::ofstream fout(nameOf(key), known ? std::ios::binary | std::ios::app : std::ios::binary | std::ios::trunc);
-  writeRec(fout, buf);
+  ensureGroup(reg, key, nameOf);
+  appendRecord(nameOf(key), buf);
 }
 
 // Scratch-file rewrite: every record for which drop() is true is left out

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct TextKey {
   }
   bool operator==(const TextKey& o) const { return std::strcmp(s, o.s) == 0; }
   operator const char*() const { return s; }
+  friend std::ostream& operator<<(std::ostream& os, const TextKey& k) { return os << k.s; }
 };
 
 template <class Key>
@@ -71,9 +74,22 @@ class Registry {
 std::string numberedFileName(long n, const char* prefix = "");
 
 // Group file named by the key's registry position ("0.typ" for the first).
+// A key that is not registered has no group file: the name is empty.
 template <class Key>
 std::string positionFileName(const Registry<Key>& reg, const Key& key) {
-  return numberedFileName(reg.ind(key));
+  return reg.contains(key) ? numberedFileName(reg.ind(key)) : std::string();
+}
+
+// The keys as texts, in registry order.
+template <class Key>
+std::vector<std::string> keyNames(const Registry<Key>& reg) {
+  std::vector<std::string> names;
+  for (const Key& k : reg.keys()) {
+    std::ostringstream os;
+    os << k;
+    names.push_back(os.str());
+  }
+  return names;
 }
 
 // Group file of a text key: the key followed by ".typ", as a name in the file

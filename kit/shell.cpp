@@ -54,8 +54,7 @@ bool askDataFileName(const ShellConfig& cfg) {
       name = Cin.line(cfg.nameLimit);
       if (name.empty()) return false;
     } else {
-      name = Cin.word(cfg.nameLimit);
-      Cin.dropLine();
+      name = Cin.word(cfg.nameLimit, false);
     }
     if (!isWorkingFileName(fsName(name))) {
       FIDS = name;
@@ -66,7 +65,7 @@ bool askDataFileName(const ShellConfig& cfg) {
       getch();
       return false;
     }
-    cputs(cfg.title.back());
+    cputs(cfg.title[cfg.promptAt < 0 ? cfg.title.size() - 1 : std::size_t(cfg.promptAt)]);
   }
 }
 
@@ -104,8 +103,8 @@ int runShell(const ShellConfig& cfg) {
     loaded = true;
     if (outcome.badLine) {
       cputs("\n\nОшибка в строке " + std::to_string(outcome.badLine) +
-            " файла данных: загрузка прервана, прочитано записей: " + std::to_string(outcome.count) +
-            ".\nФайл данных не будет перезаписан при выходе.\nНажмите любую клавишу...");
+            " файла данных: загрузка прервана, прочитано записей: " + std::to_string(outcome.count) + ".\n" +
+            (cfg.writeBack ? "Файл данных не будет перезаписан при выходе.\n" : "") + "Нажмите любую клавишу...");
       getch();
     }
     if (cfg.afterLoad) cfg.afterLoad();

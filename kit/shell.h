@@ -55,7 +55,8 @@ struct MenuItem {
 
 struct ShellConfig {
   int background = 0, foreground = 7;
-  std::vector<std::string> title;     // the title screen texts in their order, prompt last
+  std::vector<std::string> title;     // the title screen texts in their order
+  int promptAt = -1;                  // which of them asks for the name (-1: the last)
   NameEntry entry = NameEntry::Line;
   std::string fixedName;              // with NameEntry::Fixed
   std::size_t nameLimit = 12;         // characters of a typed data file name

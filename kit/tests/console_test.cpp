@@ -99,8 +99,29 @@ TEST(TypedInput, WordLeavesRestPendingAndLineSkipsABareLineEnd) {
   c.fe.type("file.dat\nname  here\n");
   EXPECT_EQ(kit::StdIn.word(12), "file.dat");
   EXPECT_TRUE(kit::StdIn.hasPending());  // the line end after the word
-  EXPECT_EQ(kit::Cin.line(14), "name  here");  // not the bare line end left behind
+  EXPECT_EQ(kit::StdIn.line(14), "name  here");  // not the bare line end left behind
   EXPECT_TRUE(c.fe.keys.empty());
+}
+
+TEST(TypedInput, EachStreamKeepsItsOwnPendingInput) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("a.txt rest\nline\n");
+  EXPECT_EQ(kit::Cin.word(), "a.txt");
+  EXPECT_EQ(kit::StdIn.line(), "line");  // what Cin left is not the standard input's
+  EXPECT_EQ(kit::Cin.line(), " rest");
+}
+
+TEST(TypedInput, TooLongLinesAreRefusedCutOrCarriedOver) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("abcdefgh\nabcdefgh\nabcdefgh\n");
+  EXPECT_EQ(kit::Cin.line(5, kit::TypedInput::Rest::Drop), "abcde");
+  EXPECT_FALSE(kit::Cin.hasPending());
+  EXPECT_EQ(kit::Cin.line(5, kit::TypedInput::Rest::Keep), "abcde");
+  EXPECT_EQ(kit::Cin.line(5), "fgh");  // the rest is the next prompt's answer
+  EXPECT_EQ(kit::Cin.line(20), "abcdefgh");
+  c.fe.type("one two\nthree\n");
+  EXPECT_EQ(kit::Cin.word(12, false), "one");
+  EXPECT_EQ(kit::Cin.word(), "three");
 }
 
 TEST(TypedInput, WordTakesTheRestOfItsLineAndReopenDropsIt) {

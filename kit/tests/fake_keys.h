@@ -2,14 +2,19 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "console.h"
 
 struct FakeKeys : kit::Frontend {
   std::deque<int> keys;
   int waits = 0;
-  int readKey(const kit::Screen&) override {
+  std::vector<std::string> shown;  // the first screen row at each wait
+  std::vector<uint64_t> versions;  // the screen's version at each wait
+  int readKey(const kit::Screen& s) override {
     ++waits;
+    shown.push_back(s.rowText(0));
+    versions.push_back(s.version());
     if (keys.empty()) throw kit::InputEnded(0);
     int k = keys.front();
     keys.pop_front();
@@ -27,6 +32,7 @@ struct ConsoleOnFakeKeys {
   ConsoleOnFakeKeys() {
     kit::screen().reset();
     kit::Cin.reopen();
+    kit::StdIn.reopen();
     kit::consoleStart(&fe);
   }
   ~ConsoleOnFakeKeys() { kit::consoleEnd(); }

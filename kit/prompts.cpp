@@ -1,0 +1,61 @@
+#include "prompts.h"
+
+namespace kit {
+
+int pickKey(const std::string& text, std::string_view keys, bool redraw, bool escLeaves) {
+  clrscr();
+  cputs(text);
+  for (;;) {
+    int k = getch();
+    if (escLeaves && k == kEsc) return k;
+    if (k > 0 && k < 256 && keys.find(char(k)) != std::string_view::npos) return k;
+    if (redraw) {
+      clrscr();
+      cputs(text);
+    }
+  }
+}
+
+void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline) {
+  std::cout << rows.back() << (screenNewline ? "\n" : "");
+  std::cout.flush();
+  outRes << rows.back() << (resultNewline ? "\n" : "");
+  outRes.flush();
+}
+
+std::optional<int> chooseNumbered(const std::string& question, const std::vector<std::string>& names,
+                                  const NumberedChoice& how) {
+  int n = static_cast<int>(names.size());
+  for (;;) {
+    clrscr();
+    std::cout << question;
+    if (n == 0 && how.lowest >= 1) {
+      std::cout << how.none;
+      return std::nullopt;
+    }
+    for (int i = 0; i < n; ++i) std::cout << i + 1 << ". " << names[std::size_t(i)] << '\n';
+    std::cout << how.trailer;
+    long v = ReadNum(1, n + how.rowOffset);
+    if (v >= how.lowest && v <= n) return int(v);
+  }
+}
+
+std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p) {
+  bool again = false;
+  for (;;) {
+    if (p.clear && !again) clrscr();
+    std::cout << p.first;
+    writeKeyList(p.label, reg, p.none);
+    if (reg.count() == 0 && !p.allowEmptyRegistry) return std::nullopt;
+    int16_t k = p.x > 0 ? ReadNum16(p.x, p.y) : ReadNum16(wherex(), wherey());
+    if (p.accept ? p.accept(k) : reg.contains(k) != 0) return k;
+    if (!p.refusal.empty()) {
+      std::cout << p.refusal;
+      again = true;
+    } else if (!p.clear) {
+      again = true;
+    }
+  }
+}
+
+}  // namespace kit

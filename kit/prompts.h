@@ -1,0 +1,71 @@
+// The small dialogs every program repeats: a choice of keys, a numbered
+// choice from a list, a registered key typed as a number, and the end of a
+// table.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+#include "fields.h"
+#include "registry.h"
+#include "shell.h"
+
+namespace kit {
+
+// Writes `text` on a cleared screen and reads keys until one of `keys` is
+// pressed (or Esc, with `escLeaves`); with `redraw` any other key clears the
+// screen and writes the text again. Gives the key.
+int pickKey(const std::string& text, std::string_view keys, bool redraw = true, bool escLeaves = false);
+
+// The bottom border of a table (the last header row): to the screen, then to
+// the result file, each with or without a line end.
+void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline);
+
+// A numbered choice: on a cleared screen `question`, one line per name (its
+// number from 1, ". ", the name), then `trailer`; a number is read with the
+// numeric field at column 1, row (number of names + `rowOffset`); all of it
+// again until the number lies between `lowest` and the number of names.
+// Gives the number. With no names and `lowest` 1 or more nothing can be
+// chosen: `none` is written after the question and nothing is given.
+struct NumberedChoice {
+  int rowOffset = 3;
+  int lowest = 1;
+  std::string trailer;
+  std::string none = "Список пуст: данных нет.\n";
+};
+std::optional<int> chooseNumbered(const std::string& question, const std::vector<std::string>& names,
+                                  const NumberedChoice& how = {});
+
+// `label` and the keys in registry order, ", " between them and ". \n" after
+// the last; `none` when there is no key.
+template <class Key>
+void writeKeyList(const std::string& label, const Registry<Key>& reg, const std::string& none) {
+  std::cout << label;
+  if (reg.count() == 0) std::cout << none;
+  for (int i = 0; i < reg.count(); ++i) std::cout << reg[i] << (i < reg.count() - 1 ? ", " : ". \n");
+}
+
+// A registered number key typed into the numeric field: `first` (after
+// clearing the screen, with `clear`) and the key list, then the number, read
+// at the cursor or at (x, y); asked again until accept() takes it (by
+// default: a registered key). `refusal`, when given, is written after a
+// number that is not taken, and the prompt is written again below it without
+// clearing. With no key registered nothing can be chosen: nothing is given.
+struct KeyPrompt {
+  std::string first;
+  std::string label;
+  std::string none = "нет ни одного (файл данных пуст). \n";
+  bool clear = true;
+  int x = 0, y = 0;  // 0: at the cursor
+  std::string refusal;
+  std::function<bool(int16_t)> accept;  // empty: a registered key
+  bool allowEmptyRegistry = false;      // ask even with no key registered (accept decides)
+};
+std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p);
+
+}  // namespace kit
