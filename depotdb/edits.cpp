@@ -15,31 +15,13 @@ namespace depot {
 
 namespace {
 
-// A file name typed as one word; the rest of its line is not kept for the
-// prompts that follow.
-std::string readFileName() {
-  return kit::StdIn.word(12, false);
-}
-
-std::string readErrorText(const char* fileKind, long line) {
-  return "Ошибка в строке " + std::to_string(line) + " файла " + fileKind + ": чтение прекращено.\n";
-}
-
 void addFromFile() {
-  kit::clrscr();
-  std::cout << "Введите имя файла:\n";
-  std::string name = readFileName();
-  bool readable = std::ifstream(kit::fsName(name), std::ios::binary).is_open();
-  if (!readable) {
-    kit::toScreenThenResult(name + " - неверное имя файла!\n");
-  } else {
-    kit::outRes << "\nДополнение:\n";
-    shap();
-    kit::LoadOutcome added = ReadData(name, 1);
-    kit::toScreenThenResult(std::string(sh.back()) + "\nДополнено записей: " + std::to_string(added.count) + ". \n");
-    if (added.badLine != 0) kit::toScreenThenResult(readErrorText("дополнения", added.badLine));
-  }
-  kit::getch();
+  kit::FileAddition how;
+  how.header = shap;
+  how.load = [](const std::string& name) { return ReadData(name, 1); };
+  how.border = sh.back();
+  how.summary = [](int n) { return "\nДополнено записей: " + std::to_string(n) + ". \n"; };
+  kit::addFromFile(how);
 }
 
 void addFromKeyboard() {
@@ -124,9 +106,7 @@ void deletePair(int16_t tns, int16_t tart) {
 }
 
 void deleteByFile() {
-  kit::clrscr();
-  std::cout << "Введите имя файла:\n";
-  std::string name = readFileName();
+  std::string name = kit::askFileName();
   kit::TextReader in;
   if (!in.open(kit::fsName(name))) {
     std::cout << "\nНе удается открыть файл!\n";
@@ -148,7 +128,7 @@ void deleteByFile() {
     if (g != Got::Ok) {
       // A warehouse or an article that is missing or not a number: the rest
       // of the file cannot be read as pairs.
-      kit::toScreenThenResult(readErrorText("удаления", pairLine));
+      kit::toScreenThenResult(kit::readStopped("удаления", pairLine));
       break;
     }
     deletePair(tns, kit::low16(v));

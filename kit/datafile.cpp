@@ -13,9 +13,14 @@
 
 namespace kit {
 
-bool TextReader::open(const std::string& fsPath) {
+bool canRead(const std::string& fsPath) {
   struct stat st;
-  if (stat(fsPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;  // a folder is no data file
+  if (stat(fsPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;  // a folder is no text file
+  return std::ifstream(fsPath, std::ios::binary).is_open();
+}
+
+bool TextReader::open(const std::string& fsPath) {
+  if (!canRead(fsPath)) return false;
   std::ifstream f(fsPath, std::ios::binary);
   if (!f) return false;
   std::string raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -94,6 +94,9 @@ LoadOutcome loadRecords(const std::string& fsPath, Rec& buf, const RecordReader<
   return out;
 }
 
+// True for a file that can be opened for reading (and is no folder).
+bool canRead(const std::string& fsPath);
+
 // Replaces a file by new contents without ever leaving it half written: the
 // text goes to a new file beside it, which takes the old file's permissions
 // and is renamed over it. On failure the old file is untouched and `error`

@@ -58,4 +58,28 @@ std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p) 
   }
 }
 
+std::string readStopped(const char* kind, long line) {
+  return "Ошибка в строке " + std::to_string(line) + " файла " + kind + ": чтение прекращено.\n";
+}
+
+std::string askFileName(TypedInput& from) {
+  clrscr();
+  cputs("Введите имя файла:\n");
+  return from.word(12, false);
+}
+
+void addFromFile(const FileAddition& how) {
+  std::string name = askFileName();
+  if (!canRead(fsName(name))) {
+    toScreenThenResult(name + " - неверное имя файла!\n");
+  } else {
+    outRes << how.heading;
+    how.header();
+    LoadOutcome added = how.load(name);
+    toScreenThenResult(how.border + how.summary(added.count));
+    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения", added.badLine));
+  }
+  getch();
+}
+
 }  // namespace kit

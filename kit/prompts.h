@@ -68,4 +68,27 @@ struct KeyPrompt {
 };
 std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p);
 
+// "Введите имя файла:\n" on a cleared screen and the name typed as one word
+// (at most 12 characters, the rest of its line dropped).
+std::string askFileName(TypedInput& from = StdIn);
+
+// The addition from a file: "Введите имя файла:\n" on a cleared screen, the
+// name as one word (the rest of its line dropped); a file that cannot be read
+// gets the name and " - неверное имя файла!\n" on the screen and in the
+// result file; otherwise `heading` to the result file, the table header,
+// the load with echo, then the bottom border and summary(count) to the
+// screen and the result file (and where the file stopped being readable, the
+// line). Then one key.
+struct FileAddition {
+  std::string heading = "\nДополнение:\n";
+  std::function<void()> header;                                // the table header (shap)
+  std::function<LoadOutcome(const std::string& name)> load;    // the loader with echo
+  const char* border = "";                                     // the bottom border
+  std::function<std::string(int count)> summary;
+};
+void addFromFile(const FileAddition& how);
+
+// "Ошибка в строке N файла <kind>: чтение прекращено.\n"
+std::string readStopped(const char* kind, long line);
+
 }  // namespace kit
