@@ -151,6 +151,7 @@ TEST_F(Depot, EndOfInputAndSignalsFinishTheRunAsEscDoes) {
     e2e::writeFile(path("d.dat"), data);
     e2e::Options o;
     o.signalAfterKeys = c.sig;
+    o.signalWhenShown = u8s(u8"Данные по какому складу просмотреть?");
     auto r = e2e::run(exe, dir, "d.dat\n1\n", o);  // waiting in the warehouse choice
     EXPECT_EQ(r.status, c.status) << c.sig;
     EXPECT_EQ(e2e::readFile(path("d.dat")), grouped) << c.sig;

@@ -79,7 +79,12 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
     close(feed[0]);
     ssize_t n = write(feed[1], keys.data(), keys.size());
     (void)n;
-    usleep(700000);  // let the program take the keys and wait for the next one
+    // Let the program take the keys and wait for the next one.
+    for (int i = 0; i < 200 && !opt.signalWhenShown.empty(); ++i) {
+      if (readFile(out).find(opt.signalWhenShown) != std::string::npos) break;
+      usleep(50000);
+    }
+    usleep(300000);
     kill(pid, opt.signalAfterKeys);
   }
   std::time_t deadline = std::time(nullptr) + timeoutSeconds;

@@ -21,6 +21,7 @@ struct Options {
   int timeoutSeconds = 30;
   long fileSizeLimit = 0;   // bytes a file may grow to (RLIMIT_FSIZE); 0 for none
   int signalAfterKeys = 0;  // send this signal once the keys are read, input left open
+  std::string signalWhenShown;  // ... and once the screen shows this (UTF-8)
 };
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, const Options& opt);
 
