@@ -39,5 +39,4 @@ void Dop();               // c: add a student
 void Udalenie();          // d: delete students of a group by name
 void OprSredBalDiscip();  // e: averages in one discipline
 
-
 }  // namespace gradebk
