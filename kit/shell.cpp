@@ -9,7 +9,7 @@ namespace kit {
 
 std::string FIDS;
 const char* const FRP = "rezult.rez";
-std::ofstream outRes;
+TextOut outRes;
 
 std::string fsName(const std::string& typed) { return cp866ToUtf8(typed); }
 
@@ -87,7 +87,7 @@ int runShell(const ShellConfig& cfg) {
       consoleEnd();
       return 0;
     }
-    outRes.open(FRP, std::ios::binary | std::ios::trunc);
+    outRes.open(FRP);
     outcome = cfg.load();
     if (!outcome.opened) {
       if (cfg.clearBeforeFailure) clrscr();

@@ -9,12 +9,13 @@
 
 #include "console.h"
 #include "datafile.h"
+#include "textout.h"
 
 namespace kit {
 
 extern std::string FIDS;          // the data file name as typed (code page 866)
 extern const char* const FRP;     // "rezult.rez"
-extern std::ofstream outRes;      // the result file
+extern TextOut outRes;            // the result file (CR LF line ends)
 
 // A typed (code-page-866) file name as the file system's name.
 std::string fsName(const std::string& typed);

@@ -40,7 +40,7 @@ class DepotRun : public ::testing::Test {
     return r;
   }
 
-  std::string result() const { return e2e::readFile(dir_ + "/rezult.rez"); }
+  std::string result() const { return e2e::readTextFile(dir_ + "/rezult.rez"); }
   std::string data() const { return e2e::readFile(dir_ + "/goods.dat"); }
 
   std::string dir_ = e2e::tempDir();

@@ -57,7 +57,7 @@ TEST_F(Depot, LoadViewAndLeaveWritesTheTableAndTheFileBackGrouped) {
   auto r = go("d.dat\n1\n7\n \x1b");
   EXPECT_EQ(r.status, 0);
 
-  EXPECT_EQ(e2e::readFile(path("rezult.rez")),
+  EXPECT_EQ(e2e::readTextFile(path("rezult.rez")),
             header + row(7, u8"1-й сорт", 14, u8"Поле", 2, 15) + row(7, u8"Zebra", 13, u8"Acme", 1, 2) +
                 row(7, u8"Арбуз", 12, u8"Юг", 10, 90) +
                 row(7, u8"ЯблокоАнтоновк", 15, u8"Сад Подмосковья!", 3, 40) +
@@ -82,7 +82,7 @@ TEST_F(Depot, TheWrittenFileReadsBackUnchanged) {
   e2e::writeFile(path("s.dat"), sample);
   go("s.dat\n\x1b");
   std::string once = e2e::readFile(path("s.dat"));
-  EXPECT_EQ(e2e::readFile(path("rezult.rez")), "");
+  EXPECT_EQ(e2e::readTextFile(path("rezult.rez")), "");
   go("s.dat\n\x1b");
   EXPECT_EQ(e2e::readFile(path("s.dat")), once);
   EXPECT_NE(once, sample);  // the sample is grouped by the write-back
@@ -93,7 +93,7 @@ TEST_F(Depot, TheWrittenFileReadsBackUnchanged) {
 TEST_F(Depot, WarehouseChoiceAsksAgainUntilAWarehouseIsTyped) {
   e2e::writeFile(path("d.dat"), line(4, u8"Винт", 1, u8"Метиз", 1, 1) + line(9, u8"Шайба", 2, u8"Метиз", 1, 1));
   auto r = go("d.dat\n1\n\n5\n9\n \x1b");
-  EXPECT_EQ(e2e::readFile(path("rezult.rez")), header + row(9, u8"Шайба", 2, u8"Метиз", 1, 1) + bottom);
+  EXPECT_EQ(e2e::readTextFile(path("rezult.rez")), header + row(9, u8"Шайба", 2, u8"Метиз", 1, 1) + bottom);
   int asked = 0;
   for (const auto& s : e2e::screens(r))
     if (s.find(u8s(u8"Имеются склады: 4, 9.\n")) != std::string::npos && s.find(u8s(u8"Данные по какому складу просмотреть?")) == 0)
@@ -106,7 +106,7 @@ TEST_F(Depot, MissingDataFileSaysSoAndLeavesAnEmptyResultFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(e2e::lastScreen(r).find(u8s(u8"Не удается открыть файл данных!")), std::string::npos);
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
-  EXPECT_EQ(e2e::readFile(path("rezult.rez")), "");
+  EXPECT_EQ(e2e::readTextFile(path("rezult.rez")), "");
 }
 
 TEST_F(Depot, EmptyNameEndsAtOnceWithoutCreatingAnything) {
@@ -121,7 +121,7 @@ TEST_F(Depot, WorkingFileNamesAreRefusedAsDataFiles) {
   e2e::writeFile(path("3.typ"), "mine");
   auto r = go("rezult.rez\n3.typ\n\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::readFile(path("rezult.rez")), "keep me");
+  EXPECT_EQ(e2e::readTextFile(path("rezult.rez")), "keep me");
   EXPECT_EQ(e2e::readFile(path("3.typ")), "mine");
   EXPECT_NE(r.screens.find(u8s(u8"рабочий файл программы")), std::string::npos);
 }

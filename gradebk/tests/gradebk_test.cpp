@@ -63,7 +63,7 @@ class Gradebk : public ::testing::Test {
   std::string path(const std::string& f) const { return dir + "/" + f; }
   void data(const std::string& bytes) { e2e::writeFile(path("d.dat"), bytes); }
   std::string data() const { return e2e::readFile(path("d.dat")); }
-  std::string rez() const { return e2e::readFile(path("rezult.rez")); }
+  std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
   // Runs with the data file name typed first.
   e2e::Run go(const char8_t* keys) {
     e2e::Run r = e2e::run(exe, dir, "d.dat\n" + u8(keys));

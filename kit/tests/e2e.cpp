@@ -14,6 +14,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "cp866.h"
 
 namespace e2e {
@@ -27,6 +29,19 @@ std::string tempDir() {
 std::string readFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+std::string readTextFile(const std::string& path) {
+  std::string raw = readFile(path), text;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    bool crlf = raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n';
+    if (crlf) continue;
+    bool afterCr = i > 0 && raw[i - 1] == '\r';
+    if ((raw[i] == '\n' && !afterCr) || raw[i] == '\r')
+      ADD_FAILURE() << path << ": a line end that is not CR LF at byte " << i;
+    text += raw[i];
+  }
+  return text;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

@@ -26,6 +26,9 @@ struct Options {
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, const Options& opt);
 
 std::string readFile(const std::string& path);
+// A text file the programs write (the result file): checks that every line
+// ends in CR LF and gives the text with "\n" line ends.
+std::string readTextFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
 // Names of the files in `dir`, sorted.

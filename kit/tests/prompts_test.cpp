@@ -86,11 +86,11 @@ TEST(CloseTable, WritesTheBorderWithTheLineEndsAsked) {
   std::string dir = e2e::tempDir();
   std::string res = dir + "/res";
   ConsoleOnFakeKeys c;
-  kit::outRes.open(res, std::ios::binary | std::ios::trunc);
+  kit::outRes.open(res);
   kit::closeTable({"top", "bottom"}, false, true);
   kit::closeTable({"top", "end"}, true, false);
   kit::outRes.close();
-  EXPECT_EQ(e2e::readFile(res), "bottom\nend");
+  EXPECT_EQ(e2e::readFile(res), "bottom\r\nend");  // a text file: CR LF line ends
   EXPECT_EQ(row(0), "bottomend");
   std::filesystem::remove_all(dir);
 }
