@@ -30,6 +30,7 @@ void addFromKeyboard() {
   kit::KeyPrompt warehouse = skladPrompt("Введите номер склада: \n");
   warehouse.accept = [](int16_t n) { return n != 0; };  // a new warehouse too, but never 0
   warehouse.allowEmptyRegistry = true;
+  warehouse.none = "";  // with no warehouse yet the list is simply empty
   str.ns = *kit::askKey(sklads, warehouse);
 
   // A text that fills its column and begins with a digit would run into the
