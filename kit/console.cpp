@@ -123,7 +123,7 @@ int getch() {
 
 // ---- typed input ----
 
-void TypedInput::typeLine(std::size_t limit) {
+void TypedInput::typeLine(std::size_t limit, bool wordLimit) {
   std::string buf;
   for (;;) {
     int k = getch();
@@ -138,7 +138,14 @@ void TypedInput::typeLine(std::size_t limit) {
       }
       continue;
     }
-    if (k >= 32 && k != 127 && k <= 255 && buf.size() < limit) {
+    bool room = buf.size() < limit;
+    if (wordLimit) {
+      std::size_t start = buf.find_first_not_of(' ');
+      bool inFirstWord = start == std::string::npos || buf.find(' ', start) == std::string::npos;
+      std::size_t wordLength = start == std::string::npos ? 0 : buf.size() - start;
+      room = buf.size() < kLineLimit && (k == ' ' || !inFirstWord || wordLength < limit);
+    }
+    if (k >= 32 && k != 127 && k <= 255 && room) {
       buf += char(k);
       g_screen.put(static_cast<unsigned char>(k));
     }
@@ -152,7 +159,7 @@ std::string TypedInput::word(std::size_t max, bool keepRest) {
     std::size_t i = pending_.find_first_not_of(" \t\n");
     if (i == std::string::npos) {
       pending_.clear();
-      typeLine(max);
+      typeLine(max, true);
       continue;
     }
     pending_.erase(0, i);

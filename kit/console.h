@@ -89,9 +89,10 @@ class TypedInput {
     Keep,    // any length is typed; the rest stays pending for the next prompt
   };
 
-  // Next blank-delimited word, at most `max` characters (keys beyond them
-  // are refused while the line is typed); without `keepRest` the rest of its
-  // line is dropped.
+  // Next blank-delimited word, at most `max` characters (while the line is
+  // typed, keys that would make its first word longer are refused; blanks
+  // before it do not count); without `keepRest` the rest of its line is
+  // dropped.
   std::string word(std::size_t max = kLineLimit, bool keepRest = true);
   // Next line, at most `max` characters, without its line end.
   std::string line(std::size_t max = kLineLimit, Rest rest = Rest::Refuse);
@@ -104,7 +105,9 @@ class TypedInput {
   bool hasPending() const { return !pending_.empty(); }
 
  private:
-  void typeLine(std::size_t limit);  // one edited line into pending_
+  // One edited line into pending_. `limit` bounds the line, or with
+  // `wordLimit` only its first word (blanks before it are free).
+  void typeLine(std::size_t limit, bool wordLimit = false);
   std::string pending_;
 };
 

@@ -122,6 +122,10 @@ TEST(TypedInput, TooLongLinesAreRefusedCutOrCarriedOver) {
   c.fe.type("one two\nthree\n");
   EXPECT_EQ(kit::Cin.word(12, false), "one");
   EXPECT_EQ(kit::Cin.word(), "three");
+  // A word's limit leaves out the blanks before it and what follows it.
+  c.fe.type("   abcdefgh.datX more\n");
+  EXPECT_EQ(kit::Cin.word(12), "abcdefgh.dat");
+  EXPECT_EQ(kit::Cin.word(), "more");
 }
 
 TEST(TypedInput, WordTakesTheRestOfItsLineAndReopenDropsIt) {
