@@ -35,32 +35,33 @@ void addFromKeyboard() {
 
   // A text that fills its column and begins with a digit would run into the
   // number before it in the data file and come back as a different record.
-  const char* glued = kit::kGluedRefusal;
-  bool refused = false;
-  do {
-    kit::clrscr();
-    std::cout << "Введите название товара: \n";
-    if (refused) std::cout << glued;
-    kit::setText(str.name, kit::StdIn.line(14));
-    kit::filtr(str.name);
-    refused = kit::gluesToNumber(str.name, 14);
-  } while (str.name[0] == 0 || refused);
+  // The texts are stored cleaned, so the cleaned text is checked.
+  auto refusal = [](const std::string& typed, std::size_t width) -> const char* {
+    char field[32] = {};
+    typed.copy(field, sizeof field - 1);
+    kit::filtr(field);
+    return kit::gluedRefusal(field, width);
+  };
+  std::string name = kit::askLine([] { std::cout << "Введите название товара: \n"; }, 14,
+                                  [&](const std::string& s) -> const char* {
+                                    if (s.find_first_not_of(' ') == std::string::npos) return "";
+                                    return refusal(s, 14);
+                                  });
+  kit::setText(str.name, name);
+  kit::filtr(str.name);
 
   kit::clrscr();
   std::cout << "Введите артикул: \n";
   str.art = kit::ReadNum16AtCursor();
 
-  std::string firm;
-  refused = false;
-  do {
-    kit::clrscr();
-    std::cout << "Введите производителя: \n";
-    if (refused) std::cout << glued;
-    firm = kit::StdIn.line(16);
-    kit::setText(str.firm, firm);
-    kit::filtr(str.firm);  // a line of blanks only leaves no manufacturer
-    refused = kit::gluesToNumber(str.firm, 16);
-  } while (firm.empty() || refused);
+  // A line of blanks only is taken and leaves no manufacturer.
+  std::string firm = kit::askLine([] { std::cout << "Введите производителя: \n"; }, 16,
+                                  [&](const std::string& s) -> const char* {
+                                    if (s.empty()) return "";
+                                    return refusal(s, 16);
+                                  });
+  kit::setText(str.firm, firm);
+  kit::filtr(str.firm);
 
   kit::clrscr();
   std::cout << "Введите кол-во на складе: \n";

@@ -26,13 +26,6 @@ const std::vector<const char*> sh1 = {
     "╠═══════════════════╪═════════╪══════════╪═════════╣", "╚═══════════════════╧═════════╧══════════╧═════════╝",
 };
 
-namespace {
-
-// The bottom border of a table, on the screen and in the result file, without a line end.
-void closeTable(const std::vector<const char*>& rows) { kit::closeTable(rows, false, false); }
-
-}  // namespace
-
 std::ostream& row(std::ostream& os, const Tstr& r) { return os << r; }
 void shap() { kit::shap(sh); }
 void shap1() { kit::shap(sh1); }
@@ -86,7 +79,7 @@ void Prosmotr() {
     kit::outScr << r;
     kit::outRes << r;
   }
-  closeTable(sh);
+  kit::closeTable(sh, false, false);
 }
 
 void SortSredBal() {
@@ -109,7 +102,7 @@ void SortSredBal() {
     p(kit::outScr, e.bal);
     p(kit::outRes, e.bal);
   }
-  closeTable(sh1);
+  kit::closeTable(sh1, false, false);
 }
 
 void Modif() {
@@ -121,7 +114,7 @@ void Modif() {
     shap();
     kit::outRes << str;
     kit::outScr << str;
-    closeTable(sh);
+    kit::closeTable(sh, false, false);
   };
   int found = 0;
   for (int g = 0; g < kg(); ++g)

@@ -35,21 +35,21 @@ std::optional<int> chooseGroup(const char* question) {
 }
 
 std::string askGroupName(const char* prompt, bool listExisting) {
-  bool refused = false;
-  for (;;) {
-    kit::clrscr();
-    std::cout << prompt;
-    if (listExisting) {
-      std::cout << "Имеются группы: \n";
-      listGroups();
-    }
-    // A 9-character group beginning with a digit would run into the
-    // record-book number before it in the data file.
-    if (refused) std::cout << kit::kGluedRefusal;
-    std::string gr = kit::StdIn.line(kGroupColumn);
-    refused = kit::gluesToNumber(gr.c_str(), kGroupColumn);
-    if (!gr.empty() && !refused) return gr;
-  }
+  return kit::askLine(
+      [&] {
+        std::cout << prompt;
+        if (listExisting) {
+          std::cout << "Имеются группы: \n";
+          listGroups();
+        }
+      },
+      kGroupColumn,
+      [](const std::string& gr) -> const char* {
+        if (gr.empty()) return "";
+        // A 9-character group beginning with a digit would run into the
+        // record-book number before it in the data file.
+        return kit::gluedRefusal(gr.c_str(), kGroupColumn);
+      });
 }
 
 int32_t askRecordBook() {
@@ -62,12 +62,7 @@ int32_t askRecordBook() {
 }
 
 std::string askName(std::size_t max) {
-  for (;;) {
-    kit::clrscr();
-    std::cout << "Введите ФИО:\n";
-    std::string fio = kit::StdIn.line(max);
-    if (!fio.empty()) return fio;
-  }
+  return kit::askLine([] { std::cout << "Введите ФИО:\n"; }, max, kit::notEmpty);
 }
 
 std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {

@@ -39,6 +39,10 @@ inline bool gluesToNumber(const char* text, std::size_t width) {
 }
 // Shown under a prompt whose last answer was refused for that.
 inline constexpr const char* kGluedRefusal = "(текст во всю ширину поля не может начинаться с цифры)\n";
+// The note for a text to be stored in such a column, or nullptr when it fits.
+inline const char* gluedRefusal(const char* stored, std::size_t width) {
+  return gluesToNumber(stored, width) ? kGluedRefusal : nullptr;
+}
 
 // Texts compare byte by byte as unsigned code-page-866 codes.
 inline int textCompare(const char* a, const char* b) { return std::strcmp(a, b); }

@@ -42,12 +42,6 @@ int forEachRecord(const std::string& path, Rec& buf, F f) {
   return n;
 }
 
-template <class Rec>
-int countRecords(const std::string& path) {
-  Rec buf;
-  return forEachRecord(path, buf, [] {});
-}
-
 // The records of a group file in file order, read through `buf`; at most
 // `cap` of them (a group's own count, where the program keeps one).
 template <class Rec>

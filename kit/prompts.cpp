@@ -62,6 +62,19 @@ std::string readStopped(const char* kind, long line) {
   return "Ошибка в строке " + std::to_string(line) + " файла " + kind + ": чтение прекращено.\n";
 }
 
+std::string askLine(const std::function<void()>& prompt, std::size_t max,
+                    const std::function<const char*(const std::string&)>& check, TypedInput& from) {
+  const char* note = "";
+  for (;;) {
+    clrscr();
+    prompt();
+    cputs(note);
+    std::string answer = from.line(max);
+    note = check(answer);
+    if (!note) return answer;
+  }
+}
+
 std::string askFileName(TypedInput& from) {
   clrscr();
   cputs("Введите имя файла:\n");

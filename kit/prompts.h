@@ -68,6 +68,14 @@ struct KeyPrompt {
 };
 std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p);
 
+// A typed line asked for until check() takes it: each asking clears the
+// screen and calls prompt(); check() gives nullptr to take the answer, "" to
+// ask again, or a note that is written under the prompt at the next asking.
+std::string askLine(const std::function<void()>& prompt, std::size_t max,
+                    const std::function<const char*(const std::string&)>& check, TypedInput& from = StdIn);
+// The check of a text that must not be empty.
+inline const char* notEmpty(const std::string& s) { return s.empty() ? "" : nullptr; }
+
 // "Введите имя файла:\n" on a cleared screen and the name typed as one word
 // (at most 12 characters, the rest of its line dropped).
 std::string askFileName(TypedInput& from = StdIn);

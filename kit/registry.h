@@ -58,10 +58,6 @@ class Registry {
   void resetCounters() {
     for (auto& c : counters_) c = 0;
   }
-  void clear() {
-    keys_.clear();
-    counters_.clear();
-  }
 
  private:
   bool withCounter_;
