@@ -24,8 +24,7 @@ inline const std::string kBottom = "╚══════╧══════�
 class DepotRun : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (const std::string& f : e2e::files(dir_))
-      EXPECT_NE(std::filesystem::path(f).extension(), ".typ") << f << " left behind";
+    EXPECT_TRUE(e2e::groupFilesLeft(dir_).empty()) << "group files left behind";
     std::filesystem::remove_all(dir_);
   }
 

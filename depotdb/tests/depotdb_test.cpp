@@ -30,12 +30,6 @@ std::string row(int ns, const char8_t* name, int art, const char8_t* firm, int k
 const std::string& header = depot_test::kHeader;
 const std::string& bottom = depot_test::kBottom;
 
-bool noGroupFiles(const std::string& dir) {
-  for (const auto& f : e2e::files(dir))
-    if (f.size() > 4 && f.substr(f.size() - 4) == ".typ") return false;
-  return true;
-}
-
 class Depot : public ::testing::Test {
  protected:
   void SetUp() override { dir = e2e::tempDir(); }
@@ -67,7 +61,7 @@ TEST_F(Depot, LoadViewAndLeaveWritesTheTableAndTheFileBackGrouped) {
                 line(7, u8"Zebra", 13, u8"Acme", 1, 2) + line(7, u8"1-й сорт", 14, u8"Поле", 2, 15) +
                 line(7, u8"ЯблокоАнтоновк", 15, u8"Сад Подмосковья!", 3, 40) +
                 line(3, u8"Молоток", 20, u8"Зубр", 4, 250));
-  EXPECT_TRUE(noGroupFiles(dir));
+  EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
 
   // The heading is on the screen only, above the table.
   auto screens = e2e::screens(r);
@@ -136,7 +130,7 @@ TEST_F(Depot, MalformedDataFileEndsTheLoadAndIsNotRewritten) {
     EXPECT_NE(r.screens.find(u8s(u8"Ошибка в строке 2 файла данных")), std::string::npos) << r.screens;
     EXPECT_NE(e2e::lastScreen(r).find(u8s(u8"не перезаписан")), std::string::npos);
     EXPECT_EQ(e2e::readFile(path("d.dat")), bad);
-    EXPECT_TRUE(noGroupFiles(dir));
+    EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
   }
 }
 
@@ -155,7 +149,7 @@ TEST_F(Depot, EndOfInputAndSignalsFinishTheRunAsEscDoes) {
     auto r = e2e::run(exe, dir, "d.dat\n1\n", o);  // waiting in the warehouse choice
     EXPECT_EQ(r.status, c.status) << c.sig;
     EXPECT_EQ(e2e::readFile(path("d.dat")), grouped) << c.sig;
-    EXPECT_TRUE(noGroupFiles(dir)) << c.sig;
+    EXPECT_TRUE(e2e::groupFilesLeft(dir).empty()) << c.sig;
   }
 }
 

@@ -58,6 +58,13 @@ std::vector<std::string> files(const std::string& dir) {
   return names;
 }
 
+std::vector<std::string> groupFilesLeft(const std::string& dir) {
+  std::vector<std::string> left;
+  for (const std::string& f : files(dir))
+    if (std::filesystem::path(f).extension() == ".typ") left.push_back(f);
+  return left;
+}
+
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, int timeoutSeconds) {
   Options o;
   o.timeoutSeconds = timeoutSeconds;

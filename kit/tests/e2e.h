@@ -33,6 +33,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
 // Names of the files in `dir`, sorted.
 std::vector<std::string> files(const std::string& dir);
+// The group files and scratch file (*.typ) still in `dir`.
+std::vector<std::string> groupFilesLeft(const std::string& dir);
 // The last screen a run showed, and every screen in order.
 std::string lastScreen(const Run& r);
 std::vector<std::string> screens(const Run& r);

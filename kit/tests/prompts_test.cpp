@@ -82,6 +82,21 @@ TEST(AskKey, ListsTheKeysAndTakesARegisteredOneOrWhatAcceptSays) {
   EXPECT_EQ(row(1), "There are: none at all");
 }
 
+TEST(AskLine, AsksAgainSilentlyOrWithTheNoteUnderThePrompt) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("\n9abc\nok\n");
+  std::string got = kit::askLine([] { kit::cputs("Name:\n"); }, 10, [](const std::string& s) -> const char* {
+    if (s.empty()) return "";
+    return s[0] == '9' ? "(no digits first)\n" : nullptr;
+  });
+  EXPECT_EQ(got, "ok");
+  ASSERT_EQ(c.fe.shown.size(), 9u);  // one wait per key
+  EXPECT_EQ(row(0), "Name:");
+  EXPECT_EQ(row(1), "(no digits first)");
+  EXPECT_EQ(row(2), "ok");
+  EXPECT_EQ(c.fe.shown[1], "Name:");  // the empty answer asked again on a clean screen
+}
+
 TEST(CloseTable, WritesTheBorderWithTheLineEndsAsked) {
   std::string dir = e2e::tempDir();
   std::string res = dir + "/res";
