@@ -1,6 +1,5 @@
 #include "console.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
