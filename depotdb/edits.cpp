@@ -33,21 +33,20 @@ void addFromKeyboard() {
   warehouse.none = "";  // with no warehouse yet the list is simply empty
   str.ns = *kit::askKey(sklads, warehouse);
 
-  // A text that fills its column and begins with a digit would run into the
-  // number before it in the data file and come back as a different record.
-  // The texts are stored cleaned, so the cleaned text is checked.
-  auto refusal = [](const std::string& typed, std::size_t width) -> const char* {
-    char field[32] = {};
-    typed.copy(field, sizeof field - 1);
-    kit::filtr(field);
-    return kit::gluedRefusal(field, width);
+  // A text for a column of the data file, stored cleaned. One that fills the
+  // column and begins with a digit would run into the number before it in
+  // the data file and come back as a different record; `blankIsEmpty` asks
+  // again for a line of blanks only, otherwise only for an empty line.
+  auto askColumn = [](const char* prompt, std::size_t width, bool blankIsEmpty) {
+    return kit::askLine([&] { std::cout << prompt; }, width, [&](const std::string& typed) -> const char* {
+      if (typed.empty() || (blankIsEmpty && typed.find_first_not_of(' ') == std::string::npos)) return "";
+      char field[32] = {};
+      typed.copy(field, sizeof field - 1);
+      kit::filtr(field);
+      return kit::gluedRefusal(field, width);
+    });
   };
-  std::string name = kit::askLine([] { std::cout << "Введите название товара: \n"; }, 14,
-                                  [&](const std::string& s) -> const char* {
-                                    if (s.find_first_not_of(' ') == std::string::npos) return "";
-                                    return refusal(s, 14);
-                                  });
-  kit::setText(str.name, name);
+  kit::setText(str.name, askColumn("Введите название товара: \n", 14, true));
   kit::filtr(str.name);
 
   kit::clrscr();
@@ -55,12 +54,7 @@ void addFromKeyboard() {
   str.art = kit::ReadNum16AtCursor();
 
   // A line of blanks only is taken and leaves no manufacturer.
-  std::string firm = kit::askLine([] { std::cout << "Введите производителя: \n"; }, 16,
-                                  [&](const std::string& s) -> const char* {
-                                    if (s.empty()) return "";
-                                    return refusal(s, 16);
-                                  });
-  kit::setText(str.firm, firm);
+  kit::setText(str.firm, askColumn("Введите производителя: \n", 16, false));
   kit::filtr(str.firm);
 
   kit::clrscr();
