@@ -10,7 +10,7 @@ if [ ! -d "$top/examples/$prog" ]; then
   exit 2
 fi
 "$top/scripts/deps.sh"
-cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF >/dev/null
 cmake --build "$top/build/release" -j"$(nproc)" --target "$prog" >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/$prog-XXXXXX")
 cp "$top/examples/$prog/"* "$work/"

@@ -1,3 +1,4 @@
+#include "cp.h"
 #include "depot.h"
 
 #include <iomanip>
@@ -13,18 +14,18 @@ Tstr str;
 kit::Registry<int16_t> sklads;
 
 const std::vector<const char*> sh = {
-    "╔══════╤════════════════╤═══════╤════════════════╤════════╤══════╗",
-    "║      │                │       │                │        │      ║",
-    "║  N   │ Наимен. товара │Артикул│  Изготовитель  │ Кол-во │ Цена ║",
-    "║склада│                │       │                │        │      ║",
-    "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣",
-    "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝",
+    "╔══════╤════════════════╤═══════╤════════════════╤════════╤══════╗"_cp,
+    "║      │                │       │                │        │      ║"_cp,
+    "║  N   │ Наимен. товара │Артикул│  Изготовитель  │ Кол-во │ Цена ║"_cp,
+    "║склада│                │       │                │        │      ║"_cp,
+    "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣"_cp,
+    "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝"_cp,
 };
 
 std::ostream& operator<<(std::ostream& os, const Tstr& r) {
   using std::setw;
-  os << "║" << setw(6) << r.ns << "│" << setw(15) << r.name << " │" << setw(6) << r.art << " │" << setw(16)
-     << r.firm << "│" << setw(7) << r.kolvo << " │" << setw(6) << r.price << "║" << '\n';
+  os << "║"_cp << setw(6) << r.ns << "│"_cp << setw(15) << r.name << " │"_cp << setw(6) << r.art << " │"_cp << setw(16)
+     << r.firm << "│"_cp << setw(7) << r.kolvo << " │"_cp << setw(6) << r.price << "║"_cp << '\n';
   os.flush();
   return os;
 }
@@ -71,18 +72,18 @@ void shap() { kit::shap(sh); }
 kit::KeyPrompt skladPrompt(const char* first) {
   kit::KeyPrompt p;
   p.first = first;
-  p.label = "Имеются склады: ";
+  p.label = "Имеются склады: "_cp;
   return p;
 }
 
 std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads, skladPrompt(prompt)); }
 
 void Prosmotr() {
-  auto ns = ChooseSklad("Данные по какому складу просмотреть?\n");
+  auto ns = ChooseSklad("Данные по какому складу просмотреть?\n"_cp);
   if (!ns) return;
   std::string fn = GetFileName(*ns);
   kit::clrscr();
-  std::cout << "Склад " << *ns << ": \n";
+  std::cout << "Склад "_cp << *ns << ": \n";
   shap();
   std::vector<Tstr> strmas = kit::readGroup(fn, str);
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.name, b.name) > 0; });

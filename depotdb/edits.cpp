@@ -1,6 +1,7 @@
 // The operations that change the group files: adding goods from the keyboard
 // or from an addition file, and deleting goods by pairs from a deletion file
 // or by one warehouse and article typed at the keyboard.
+#include "cp.h"
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -20,14 +21,14 @@ void addFromFile() {
   how.header = shap;
   how.load = [](const std::string& name) { return ReadData(name, 1); };
   how.border = sh.back();
-  how.summary = [](int n) { return "\nДополнено записей: " + std::to_string(n) + ". \n"; };
+  how.summary = [](int n) { return "\nДополнено записей: "_cp + std::to_string(n) + ". \n"; };
   kit::addFromFile(how);
 }
 
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);
 
-  kit::KeyPrompt warehouse = skladPrompt("Введите номер склада: \n");
+  kit::KeyPrompt warehouse = skladPrompt("Введите номер склада: \n"_cp);
   warehouse.accept = [](int16_t n) { return n != 0; };  // a new warehouse too, but never 0
   warehouse.allowEmptyRegistry = true;
   warehouse.none = "";  // with no warehouse yet the list is simply empty
@@ -46,32 +47,32 @@ void addFromKeyboard() {
       return kit::gluedRefusal(field, width);
     });
   };
-  kit::setText(str.name, askColumn("Введите название товара: \n", 14, true));
+  kit::setText(str.name, askColumn("Введите название товара: \n"_cp, 14, true));
   kit::filtr(str.name);
 
   kit::clrscr();
-  std::cout << "Введите артикул: \n";
+  std::cout << "Введите артикул: \n"_cp;
   str.art = kit::ReadNum16AtCursor();
 
   // A line of blanks only is taken and leaves no manufacturer.
-  kit::setText(str.firm, askColumn("Введите производителя: \n", 16, false));
+  kit::setText(str.firm, askColumn("Введите производителя: \n"_cp, 16, false));
   kit::filtr(str.firm);
 
   kit::clrscr();
-  std::cout << "Введите кол-во на складе: \n";
+  std::cout << "Введите кол-во на складе: \n"_cp;
   str.kolvo = kit::ReadNum16AtCursor();
 
   kit::clrscr();
-  std::cout << "Введите цену: \n";
+  std::cout << "Введите цену: \n"_cp;
   str.price = kit::ReadNum16AtCursor();
 
   if (!kit::confirmAddition(str)) {
-    kit::outRes << "\nОтказ от добавления.\n";
+    kit::outRes << "\nОтказ от добавления.\n"_cp;
     kit::outRes.flush();
     return;
   }
   kit::appendToGroup(sklads, str.ns, GetFileName, str);
-  kit::toScreenThenResult("\nЗапись добавлена!\n");
+  kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
   kit::getch();
 }
 
@@ -80,23 +81,23 @@ void addFromKeyboard() {
 void deletePair(int16_t tns, int16_t tart) {
   if (!isSklad(tns)) {
     std::ostringstream msg;
-    msg << "\nНеверный номер склада - " << tns << "\n";
+    msg << "\nНеверный номер склада - "_cp << tns << "\n";
     kit::toScreenThenResult(msg.str());
     return;
   }
-  std::cout << "\nПоиск записей для удаления:\n";
+  std::cout << "\nПоиск записей для удаления:\n"_cp;
   int dropped = kit::rewriteGroup(GetFileName(tns), str, [&] {
     if (str.art != tart) return false;
     kit::outScr << str;
     kit::outRes << str;
-    std::cout << "Запись удалена!\n";
-    kit::outRes << "\nЗапись удалена!\n";
+    std::cout << "Запись удалена!\n"_cp;
+    kit::outRes << "\nЗапись удалена!\n"_cp;
     kit::outRes.flush();
     return true;
   });
   if (dropped == 0) {
     std::ostringstream msg;
-    msg << "Неверный артикул - " << tart << "\n";
+    msg << "Неверный артикул - "_cp << tart << "\n";
     kit::toScreenThenResult(msg.str());
   }
 }
@@ -105,7 +106,7 @@ void deleteByFile() {
   std::string name = kit::askFileName();
   kit::TextReader in;
   if (!in.open(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n";
+    std::cout << "\nНе удается открыть файл!\n"_cp;
     return;
   }
 
@@ -124,7 +125,7 @@ void deleteByFile() {
     if (g != Got::Ok) {
       // A warehouse or an article that is missing or not a number: the rest
       // of the file cannot be read as pairs.
-      kit::toScreenThenResult(kit::readStopped("удаления", pairLine));
+      kit::toScreenThenResult(kit::readStopped("удаления"_cp, pairLine));
       break;
     }
     deletePair(tns, kit::low16(v));
@@ -132,33 +133,33 @@ void deleteByFile() {
 }
 
 void deleteByKeyboard() {
-  auto chosen = ChooseSklad("Из какого склада удалить? \n");
+  auto chosen = ChooseSklad("Из какого склада удалить? \n"_cp);
   if (!chosen) return;
   int16_t tns = *chosen;
   std::string fn = GetFileName(tns);
 
   kit::clrscr();
-  std::cout << "\nВведите артикул для удаления:\n"
-            << "Имеются артикулы: \n";
+  std::cout << "\nВведите артикул для удаления:\n"_cp
+            << "Имеются артикулы: \n"_cp;
   kit::forEachRecord(fn, str, [] { std::cout << str.art << "\n"; });
   std::cout << "\n";
   int16_t tart = kit::ReadNum16AtCursor();
 
-  kit::outRes << "\nУдаление товара со склада " << tns << " с артикулом " << tart << ": \n";
+  kit::outRes << "\nУдаление товара со склада "_cp << tns << " с артикулом "_cp << tart << ": \n";
   kit::outRes.flush();
 
   kit::clrscr();
-  std::cout << "Поиск записей для удаления:\n";
+  std::cout << "Поиск записей для удаления:\n"_cp;
   int dropped = kit::rewriteGroup(fn, str, [&] {
     if (str.art != tart) return false;
     kit::outScr << str;
     kit::outRes << str;
-    kit::outRes << "Запись удалена\n";
+    kit::outRes << "Запись удалена\n"_cp;
     kit::outRes.flush();
-    std::cout << "Запись удалена!\n";
+    std::cout << "Запись удалена!\n"_cp;
     return true;
   });
-  if (dropped == 0) kit::toScreenThenResult("\nНе найдено записей для удаления.\n");
+  if (dropped == 0) kit::toScreenThenResult("\nНе найдено записей для удаления.\n"_cp);
 }
 
 }  // namespace
@@ -167,7 +168,7 @@ void Dop() {
   int key = kit::pickKey(
       "Дополнять с клавиатуры.....1\n"
       "Дополнять из файла.........2\n"
-      "Esc - в главное меню\n",
+      "Esc - в главное меню\n"_cp,
       "12", true, true);
   if (key == '1') addFromKeyboard();
   if (key == '2') addFromFile();
@@ -176,7 +177,7 @@ void Dop() {
 void Udalenie() {
   int key = kit::pickKey(
       "1. Удаление по данным, взятым из файла\n"
-      "2. Удаление с клавиатуры\n",
+      "2. Удаление с клавиатуры\n"_cp,
       "12", false);
   if (key == '1') deleteByFile();
   if (key == '2') deleteByKeyboard();

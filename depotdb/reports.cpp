@@ -1,5 +1,6 @@
 // The read-only reports over all warehouses: search, article details and the
 // warehouses ordered by stock of one article.
+#include "cp.h"
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -15,21 +16,21 @@ namespace depot {
 
 void Poisk() {
   kit::clrscr();
-  std::cout << "\nВведите наименование товара для поиска:\n";
+  std::cout << "\nВведите наименование товара для поиска:\n"_cp;
   std::string tname = kit::Cin.line(14);  // used as typed: stored names are cleaned, this one is not
 
   kit::clrscr();
-  std::cout << "Введите требуемое кол-во на складе: \n";
+  std::cout << "Введите требуемое кол-во на складе: \n"_cp;
   int16_t tkolvo = kit::ReadNum16AtCursor();
 
   kit::clrscr();
-  std::cout << "Введите требуемую цену: \n";
+  std::cout << "Введите требуемую цену: \n"_cp;
   int16_t tprice = kit::ReadNum16AtCursor();
 
   kit::clrscr();
   std::ostringstream head;
-  head << "\nПоиск товара '" << tname << "' с ценой " << tprice << ", \nимеющгося на складе в кол-ве " << tkolvo
-       << " шт.: \n";
+  head << "\nПоиск товара '"_cp << tname << "' с ценой "_cp << tprice << ", \nимеющгося на складе в кол-ве "_cp << tkolvo
+       << " шт.: \n"_cp;
   kit::toResultThenScreen(head.str());
   shap();
 
@@ -44,22 +45,22 @@ void Poisk() {
     });
 
   kit::toResultThenScreen(std::string(sh.back()) + "\n");
-  kit::toResultThenScreen(found == 0 ? "Поиск не увенчался успехом. \n" : "Поиск окончен. \n");
+  kit::toResultThenScreen(found == 0 ? "Поиск не увенчался успехом. \n"_cp : "Поиск окончен. \n"_cp);
 }
 
 void Details() {
   kit::clrscr();
-  std::cout << "Введите артикул: ";
+  std::cout << "Введите артикул: "_cp;
   int16_t tart = kit::ReadNum16AtCursor();
 
   int choice = kit::pickKey(
       "1. Выводить сведения по всем складам\n"
-      "2. Выводить сведения по заданному складу\n",
+      "2. Выводить сведения по заданному складу\n"_cp,
       "12");
 
   int16_t tns = 0;
   if (choice == '2') {
-    auto chosen = ChooseSklad("Введите номер склада: \n");
+    auto chosen = ChooseSklad("Введите номер склада: \n"_cp);
     if (!chosen) return;
     tns = *chosen;
   }
@@ -77,18 +78,18 @@ void Details() {
   }
 
   std::ostringstream out;
-  out << "Кол-во деталей с артикулом " << tart;
+  out << "Кол-во деталей с артикулом "_cp << tart;
   if (choice == '1')
-    out << " на всех складах равно " << static_cast<int16_t>(total) << "; \n"
-        << "общая стоимость таких деталей составляет " << static_cast<int32_t>(sum) << ". \n";
+    out << " на всех складах равно "_cp << static_cast<int16_t>(total) << "; \n"
+        << "общая стоимость таких деталей составляет "_cp << static_cast<int32_t>(sum) << ". \n";
   else
-    out << " на " << tns << " складе равно " << static_cast<int16_t>(total) << ". \n";
+    out << " на "_cp << tns << " складе равно "_cp << static_cast<int16_t>(total) << ". \n";
   kit::toScreenThenResult(out.str());
 }
 
 void Sort() {
   kit::clrscr();
-  std::cout << "Введите артикул: ";
+  std::cout << "Введите артикул: "_cp;
   int16_t tart = kit::ReadNum16AtCursor();
 
   // (warehouse, its total of the article), in registry order
@@ -108,7 +109,7 @@ void Sort() {
   kit::clrscr();
   if (held == 0) {
     std::ostringstream msg;
-    msg << "Товара с артикулом " << tart << " нет ни на одном складе! \n";
+    msg << "Товара с артикулом "_cp << tart << " нет ни на одном складе! \n"_cp;
     kit::outScr << msg.str();
     kit::outScr.flush();
     kit::outRes << "\n" << msg.str();
@@ -119,8 +120,8 @@ void Sort() {
   kit::exchangeSort(totals, [](const auto& at_i, const auto& at_k) { return at_i.second < at_k.second; });
 
   std::ostringstream head;
-  head << "Упорядочение складов по количеству товара с артикулом " << tart << ": \n\n"
-       << "N склада        Кол-во\n\n";
+  head << "Упорядочение складов по количеству товара с артикулом "_cp << tart << ": \n\n"
+       << "N склада        Кол-во\n\n"_cp;
   kit::toScreenThenResult(head.str());
   for (const auto& [ns, total] : totals) {
     std::ostringstream line;

@@ -1,3 +1,4 @@
+#include "cp.h"
 #include "gradebk.h"
 
 #include <cstring>
@@ -21,9 +22,9 @@ using student::ks;
 Tstr str;
 const std::vector<const char*>& sh = student::shTitled;
 const std::vector<const char*> sh1 = {
-    "╔═══════════════════╤═════════╤══════════╤═════════╗", "║                   │         │          │         ║",
-    "║        ФИО        │  Номер  │  Группа  │ Средний ║", "║                   │ зачетки │          │  балл   ║",
-    "╠═══════════════════╪═════════╪══════════╪═════════╣", "╚═══════════════════╧═════════╧══════════╧═════════╝",
+    "╔═══════════════════╤═════════╤══════════╤═════════╗"_cp, "║                   │         │          │         ║"_cp,
+    "║        ФИО        │  Номер  │  Группа  │ Средний ║"_cp, "║                   │ зачетки │          │  балл   ║"_cp,
+    "╠═══════════════════╪═════════╪══════════╪═════════╣"_cp, "╚═══════════════════╧═════════╧══════════╧═════════╝"_cp,
 };
 
 std::ostream& row(std::ostream& os, const Tstr& r) { return os << r; }
@@ -62,14 +63,14 @@ float SrBalDisc(int ng, int nd) {
 
 std::ostream& p(std::ostream& os, float b) {
   using std::setw;
-  os << "║" << setw(18) << str.fio << " │" << setw(8) << str.nz << " │" << setw(10) << str.gr << "│" << setw(8)
-     << kit::formatAverage(b) << " ║" << '\n';
+  os << "║"_cp << setw(18) << str.fio << " │"_cp << setw(8) << str.nz << " │"_cp << setw(10) << str.gr << "│"_cp << setw(8)
+     << kit::formatAverage(b) << " ║"_cp << '\n';
   os.flush();
   return os;
 }
 
 void Prosmotr() {
-  auto g = student::chooseGroup("Студентов какой группы просмотреть?\n");
+  auto g = student::chooseGroup("Студентов какой группы просмотреть?\n"_cp);
   if (!g) return;
   kit::clrscr();
   shap();
@@ -108,7 +109,7 @@ void SortSredBal() {
 void Modif() {
   int32_t tnz = student::askRecordBook();
   kit::clrscr();
-  kit::outRes << "Поиск студента для модификации с номером зачетки " << tnz << ":\n";
+  kit::outRes << "Поиск студента для модификации с номером зачетки "_cp << tnz << ":\n";
   kit::outRes.flush();
   auto showRecord = [] {
     shap();
@@ -122,50 +123,50 @@ void Modif() {
       if (str.nz != tnz) return false;
       kit::clrscr();
       showRecord();
-      student::enterMarks(str, "\nВведите оценку по дисц. '");
+      student::enterMarks(str, "\nВведите оценку по дисц. '"_cp);
       std::cout << '\n';
       showRecord();
-      kit::toResultThenScreen("\nМодификация завершена!\n");
+      kit::toResultThenScreen("\nМодификация завершена!\n"_cp);
       return true;
     });
-  if (found == 0) kit::toScreenThenResult("\nТакой студент здесь не учится!\n");
+  if (found == 0) kit::toScreenThenResult("\nТакой студент здесь не учится!\n"_cp);
 }
 
 void Dop() {
   std::memset(static_cast<void*>(&str), 0, sizeof str);
-  kit::setText(str.gr, student::askGroupName("Введите название группы.\n", true));
+  kit::setText(str.gr, student::askGroupName("Введите название группы.\n"_cp, true));
   str.nz = student::askRecordBook();
   kit::setText(str.fio, student::askName(16));
   kit::clrscr();
-  student::enterMarks(str, "\nВведите оценку по дисциплине '");
+  student::enterMarks(str, "\nВведите оценку по дисциплине '"_cp);
   student::storeAdded(str, kit::confirmAddition(str));
 }
 
 void Udalenie() {
-  auto g = student::chooseGroup("Выберите группу:\n");
+  auto g = student::chooseGroup("Выберите группу:\n"_cp);
   if (!g) return;
   kit::clrscr();
-  std::cout << "Введите ФИО:\n";
+  std::cout << "Введите ФИО:\n"_cp;
   std::string tfio = kit::StdIn.line(16);
   student::deleteByName(*g, tfio, str);
 }
 
 void OprSredBalDiscip() {
-  std::string list = "Выберите дисциплину:\n";
+  std::string list = "Выберите дисциплину:\n"_cp;
   for (int i = 0; i < student::kDisciplines; ++i) list += std::to_string(i + 1) + ". " + discip[i] + "\n";
   int nd = kit::pickKey(list, "1234") - '1';
   int kind = kit::pickKey(
       "заданной группы....................1\n"
-      "каждой группы и всего потока.......2\n",
+      "каждой группы и всего потока.......2\n"_cp,
       "12");
 
   if (kind == '1') {
-    auto g = student::chooseGroup("Выберите группу:\n");
+    auto g = student::chooseGroup("Выберите группу:\n"_cp);
     if (!g) return;
     kit::clrscr();
-    std::cout << "Средний балл группы " << groups[*g].s << " по дисциплине '" << discip[nd] << "' равен "
+    std::cout << "Средний балл группы "_cp << groups[*g].s << " по дисциплине '"_cp << discip[nd] << "' равен "_cp
               << kit::formatAverage(SrBalDisc(*g, nd));
-    kit::outRes << "\nСредний балл гр. " << groups[*g].s << " по дисциплине '" << discip[nd] << "' равен "
+    kit::outRes << "\nСредний балл гр. "_cp << groups[*g].s << " по дисциплине '"_cp << discip[nd] << "' равен "_cp
                 << kit::formatAverage(SrBalDisc(*g, nd)) << "\n";
     kit::outRes.flush();
     return;
@@ -190,7 +191,7 @@ void OprSredBalDiscip() {
   kit::exchangeSort(bal, [](const GroupAverage& a, const GroupAverage& b) { return a.bal < b.bal; });
   kit::clrscr();
   std::string heading =
-      std::string("Упорядочение групп по среднему баллу по дисциплине '") + discip[nd] + "':\n\nГруппа\t\tСр. балл\n\n";
+      std::string("Упорядочение групп по среднему баллу по дисциплине '"_cp) + discip[nd] + "':\n\nГруппа\t\tСр. балл\n\n"_cp;
   std::cout << heading;
   kit::outRes << "\n" << heading;
   for (const GroupAverage& e : bal) {
@@ -198,8 +199,8 @@ void OprSredBalDiscip() {
     kit::toScreenThenResult(line);
   }
   std::string year = kit::formatAverage(sum / kg());
-  std::cout << "\nСредний балл всего потока = " << year;
-  kit::outRes << "Средний балл всего потока = " << year << "\n";
+  std::cout << "\nСредний балл всего потока = "_cp << year;
+  kit::outRes << "Средний балл всего потока = "_cp << year << "\n";
   kit::outRes.flush();
 }
 

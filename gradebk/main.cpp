@@ -1,5 +1,6 @@
 // The shell's parameters of gradebk: colours, title screen, name entry, load,
 // menu and write-back.
+#include "cp.h"
 #include <iostream>
 
 #include "gradebk.h"
@@ -9,33 +10,33 @@ using student::GetFileName;
 using student::groups;
 
 namespace {
-const char* const kCredit = "\t\t\t  Учет успеваемости, 2026\n";
+const char* const kCredit = "\t\t\t  Учет успеваемости, 2026\n"_cp;
 }  // namespace
 
 int main() {
   kit::ShellConfig c;
   c.background = 0;
   c.foreground = 10;
-  c.title = {kCredit, "\n\n\t\t\t\tВариант 1.\n\n\n",
-             "\n\t\tСистема обработки данных об успеваемости студентов\n\t\t             некоторых групп потока\n",
-             "\n\n\t\tВведите имя файла данных: "};
+  c.title = {kCredit, "\n\n\t\t\t\tВариант 1.\n\n\n"_cp,
+             "\n\t\tСистема обработки данных об успеваемости студентов\n\t\t             некоторых групп потока\n"_cp,
+             "\n\n\t\tВведите имя файла данных: "_cp};
   c.entry = kit::NameEntry::Word;
   c.load = ReadData;
-  c.loadFailure = "Не удается открыть файл данных!!";
+  c.loadFailure = "Не удается открыть файл данных!!"_cp;
   c.clearBeforeFailure = true;
   c.afterLoad = [] {
     kit::textbackground(0);
     kit::textcolor(10);
   };
   c.drawMenu = [] {
-    std::cout << kCredit << "\n\n\n\n\n\tМеню:\n\n"
-              << "a) Упорядочение студентов по среднему баллу\n"
-              << "b) Модификация оценки\n"
-              << "c) Дополнение\n"
-              << "d) Удаление\n"
-              << "e) Подсчет средних баллов по дисциплине\n";
+    std::cout << kCredit << "\n\n\n\n\n\tМеню:\n\n"_cp
+              << "a) Упорядочение студентов по среднему баллу\n"_cp
+              << "b) Модификация оценки\n"_cp
+              << "c) Дополнение\n"_cp
+              << "d) Удаление\n"_cp
+              << "e) Подсчет средних баллов по дисциплине\n"_cp;
     kit::gotoxy(5, 23);
-    std::cout << "Нажмите Space для просмотра данных или Esc для выхода.";
+    std::cout << "Нажмите Space для просмотра данных или Esc для выхода."_cp;
   };
   c.items = {
       {kit::kSpace, Prosmotr, false, true},

@@ -1,3 +1,4 @@
+#include "cp.h"
 #include "student.h"
 
 #include "prompts.h"
@@ -6,21 +7,21 @@ namespace student {
 
 Groups groups(true);
 
-const char* const discip[kDisciplines] = {"Математика", "Физика", "Ин. яз", "Программирование"};
+const char* const discip[kDisciplines] = {"Математика"_cp, "Физика"_cp, "Ин. яз"_cp, "Программирование"_cp};
 
 const std::vector<const char*> shTitled = {
-    " Сведения о студентах.                                               ",
-    "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗",
-    "║                   │         │          │         Дисциплины        ║",
-    "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢",
-    "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║",
-    "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣",
-    "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝",
+    " Сведения о студентах.                                               "_cp,
+    "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗"_cp,
+    "║                   │         │          │         Дисциплины        ║"_cp,
+    "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢"_cp,
+    "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║"_cp,
+    "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣"_cp,
+    "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝"_cp,
 };
 
 const std::vector<const char*> shBoxed(shTitled.begin() + 1, shTitled.end());
 
-const char* const kNoGroups = "Нет ни одной группы: данных о студентах нет.\n";
+const char* const kNoGroups = "Нет ни одной группы: данных о студентах нет.\n"_cp;
 
 void listGroups() {
   for (int i = 0; i < kg(); ++i) std::cout << i + 1 << ". " << groups[i].s << '\n';
@@ -39,7 +40,7 @@ std::string askGroupName(const char* prompt, bool listExisting) {
       [&] {
         std::cout << prompt;
         if (listExisting) {
-          std::cout << "Имеются группы: \n";
+          std::cout << "Имеются группы: \n"_cp;
           listGroups();
         }
       },
@@ -55,14 +56,14 @@ std::string askGroupName(const char* prompt, bool listExisting) {
 int32_t askRecordBook() {
   for (;;) {
     kit::clrscr();
-    std::cout << "Введите номер зачетки:\n";
+    std::cout << "Введите номер зачетки:\n"_cp;
     long n = kit::ReadNum(1, 2);
     if (n >= 1 && n <= 99999) return static_cast<int32_t>(n);
   }
 }
 
 std::string askName(std::size_t max) {
-  return kit::askLine([] { std::cout << "Введите ФИО:\n"; }, max, kit::notEmpty);
+  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::notEmpty);
 }
 
 std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {

@@ -12,6 +12,7 @@
 //   #pragma pack(pop)
 // Every template below takes such a derived record as well.
 #pragma once
+#include "cp.h"
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -136,13 +137,13 @@ void dataLine(std::ostream& os, const Student<N>& r) {
 template <std::size_t N>
 std::ostream& operator<<(std::ostream& os, const Student<N>& r) {
   using std::setw;
-  os << "║" << setw(18) << r.fio << " │" << setw(8) << r.nz << " │" << setw(10) << r.gr << "│";
+  os << "║"_cp << setw(18) << r.fio << " │"_cp << setw(8) << r.nz << " │"_cp << setw(10) << r.gr << "│"_cp;
   for (int i = 0; i < kDisciplines; ++i) {
     if (r.d[i] == 0)
       os << "     ";
     else
       os << setw(5) << r.d[i];
-    os << (i < kDisciplines - 1 ? " │" : " ║");
+    os << (i < kDisciplines - 1 ? " │"_cp : " ║"_cp);
   }
   os << '\n';
   os.flush();
@@ -204,11 +205,11 @@ void appendStudent(Rec& buf) {
 template <class Rec>
 void storeAdded(Rec& buf, bool confirmed) {
   if (!confirmed) {
-    kit::toResultThenScreen("\nОтказ от добавления.\n");
+    kit::toResultThenScreen("\nОтказ от добавления.\n"_cp);
     return;
   }
   appendStudent(buf);
-  kit::toResultThenScreen("\nЗапись добавлена!\n");
+  kit::toResultThenScreen("\nЗапись добавлена!\n"_cp);
 }
 
 // ---- deletion ----
@@ -218,19 +219,19 @@ void storeAdded(Rec& buf, bool confirmed) {
 // even when nothing matches.
 template <class Rec>
 void deleteByName(int pos, const std::string& name, Rec& buf) {
-  kit::outRes << "\nУдаление студента " << name << " из группы " << groups[pos].s << "... \n";
+  kit::outRes << "\nУдаление студента "_cp << name << " из группы "_cp << groups[pos].s << "... \n";
   kit::outRes.flush();
   kit::clrscr();
-  std::cout << "Поиск записей для удаления:\n\n";
+  std::cout << "Поиск записей для удаления:\n\n"_cp;
   int deleted = kit::rewriteGroup(GetFileName(pos), buf, [&] {
     if (name != buf.fio) return false;
     kit::outScr << buf;
     kit::outRes << buf;
-    kit::toResultThenScreen("\nЗапись удалена!\n");
+    kit::toResultThenScreen("\nЗапись удалена!\n"_cp);
     --ks(pos);
     return true;
   });
-  if (deleted == 0) kit::toScreenThenResult("Не найдено записей для удаления.\n");
+  if (deleted == 0) kit::toScreenThenResult("Не найдено записей для удаления.\n"_cp);
 }
 
 }  // namespace student

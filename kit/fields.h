@@ -1,6 +1,7 @@
 // Field cleaner, numeric entry field, the number format of averages and the
 // exchange procedure used by every ordering.
 #pragma once
+#include "cp.h"
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -38,7 +39,7 @@ inline bool gluesToNumber(const char* text, std::size_t width) {
   return std::strlen(text) == width && text[0] >= '0' && text[0] <= '9';
 }
 // Shown under a prompt whose last answer was refused for that.
-inline constexpr const char* kGluedRefusal = "(текст во всю ширину поля не может начинаться с цифры)\n";
+inline constexpr const char* kGluedRefusal = "(текст во всю ширину поля не может начинаться с цифры)\n"_cp;
 // The note for a text to be stored in such a column, or nullptr when it fits.
 inline const char* gluedRefusal(const char* stored, std::size_t width) {
   return gluesToNumber(stored, width) ? kGluedRefusal : nullptr;

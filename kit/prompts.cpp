@@ -1,3 +1,4 @@
+#include "cp.h"
 #include "prompts.h"
 
 namespace kit {
@@ -59,7 +60,7 @@ std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p) 
 }
 
 std::string readStopped(const char* kind, long line) {
-  return "Ошибка в строке " + std::to_string(line) + " файла " + kind + ": чтение прекращено.\n";
+  return "Ошибка в строке "_cp + std::to_string(line) + " файла "_cp + kind + ": чтение прекращено.\n"_cp;
 }
 
 std::string askLine(const std::function<void()>& prompt, std::size_t max,
@@ -77,20 +78,20 @@ std::string askLine(const std::function<void()>& prompt, std::size_t max,
 
 std::string askFileName(TypedInput& from) {
   clrscr();
-  cputs("Введите имя файла:\n");
+  cputs("Введите имя файла:\n"_cp);
   return from.word(12, false);
 }
 
 void addFromFile(const FileAddition& how) {
   std::string name = askFileName();
   if (!canRead(fsName(name))) {
-    toScreenThenResult(name + " - неверное имя файла!\n");
+    toScreenThenResult(name + " - неверное имя файла!\n"_cp);
   } else {
     outRes << how.heading;
     how.header();
     LoadOutcome added = how.load(name);
     toScreenThenResult(how.border + how.summary(added.count));
-    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения", added.badLine));
+    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine));
   }
   getch();
 }

@@ -2,6 +2,7 @@
 // choice from a list, a registered key typed as a number, and the end of a
 // table.
 #pragma once
+#include "cp.h"
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -36,7 +37,7 @@ struct NumberedChoice {
   int rowOffset = 3;
   int lowest = 1;
   std::string trailer;
-  std::string none = "Список пуст: данных нет.\n";
+  std::string none = "Список пуст: данных нет.\n"_cp;
 };
 std::optional<int> chooseNumbered(const std::string& question, const std::vector<std::string>& names,
                                   const NumberedChoice& how = {});
@@ -59,7 +60,7 @@ void writeKeyList(const std::string& label, const Registry<Key>& reg, const std:
 struct KeyPrompt {
   std::string first;
   std::string label;
-  std::string none = "нет ни одного (файл данных пуст). \n";
+  std::string none = "нет ни одного (файл данных пуст). \n"_cp;
   bool clear = true;
   int x = 0, y = 0;  // 0: at the cursor
   std::string refusal;
@@ -88,7 +89,7 @@ std::string askFileName(TypedInput& from = StdIn);
 // screen and the result file (and where the file stopped being readable, the
 // line). Then one key.
 struct FileAddition {
-  std::string heading = "\nДополнение:\n";
+  std::string heading = "\nДополнение:\n"_cp;
   std::function<void()> header;                                // the table header (shap)
   std::function<LoadOutcome(const std::string& name)> load;    // the loader with echo
   const char* border = "";                                     // the bottom border

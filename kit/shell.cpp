@@ -1,3 +1,4 @@
+#include "cp.h"
 #include "shell.h"
 
 #include <cstdio>
@@ -60,7 +61,7 @@ bool askDataFileName(const ShellConfig& cfg) {
       FIDS = name;
       return true;
     }
-    cputs("\n\n  Файл " + name + " - рабочий файл программы, он не может быть файлом данных.");
+    cputs("\n\n  Файл "_cp + name + " - рабочий файл программы, он не может быть файлом данных."_cp);
     if (cfg.entry == NameEntry::Fixed) {
       getch();
       return false;
@@ -102,9 +103,9 @@ int runShell(const ShellConfig& cfg) {
     }
     loaded = true;
     if (outcome.badLine) {
-      cputs("\n\nОшибка в строке " + std::to_string(outcome.badLine) +
-            " файла данных: загрузка прервана, прочитано записей: " + std::to_string(outcome.count) + ".\n" +
-            (cfg.writeBack ? "Файл данных не будет перезаписан при выходе.\n" : "") + "Нажмите любую клавишу...");
+      cputs("\n\nОшибка в строке "_cp + std::to_string(outcome.badLine) +
+            " файла данных: загрузка прервана, прочитано записей: "_cp + std::to_string(outcome.count) + ".\n" +
+            (cfg.writeBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
       getch();
     }
     if (cfg.afterLoad) cfg.afterLoad();
@@ -136,15 +137,15 @@ int runShell(const ShellConfig& cfg) {
   outRes.close();
   if (cfg.writeBack) {
     if (outcome.badLine) {
-      std::string msg = "Файл данных " + FIDS + " не перезаписан: он прочитан не полностью (ошибка в строке " +
+      std::string msg = "Файл данных "_cp + FIDS + " не перезаписан: он прочитан не полностью (ошибка в строке "_cp +
                         std::to_string(outcome.badLine) + ").\n";
       cputs(msg);
       afterwordCp866(msg);
     } else {
       std::string error;
       if (!cfg.writeBack(error)) {
-        std::string msg = "Не удалось записать файл данных " + FIDS + ": " + error +
-                          ".\nФайл данных оставлен без изменений.\n";
+        std::string msg = "Не удалось записать файл данных "_cp + FIDS + ": " + error +
+                          ".\nФайл данных оставлен без изменений.\n"_cp;
         cputs(msg);
         afterwordCp866(msg);
         status = 1;

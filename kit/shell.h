@@ -2,6 +2,7 @@
 // report streams, load, menu loop, shut-down with write-back. A program gives
 // only its parameters.
 #pragma once
+#include "cp.h"
 #include <fstream>
 #include <functional>
 #include <string>
@@ -35,10 +36,10 @@ template <class Rec>
 bool confirmAddition(const Rec& r) {
   for (;;) {
     clrscr();
-    outRes << "\nДобавление записи:\n";
+    outRes << "\nДобавление записи:\n"_cp;
     outScr << r;
     outRes << r;
-    cputs("Добавлять запись ( y/n )?");
+    cputs("Добавлять запись ( y/n )?"_cp);
     int k = getch();
     if (k == 'y') return true;
     if (k == 'n') return false;

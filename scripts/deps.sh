@@ -4,7 +4,7 @@
 # Usage: scripts/deps.sh [--tests]
 set -euo pipefail
 need=(cmake make g++ pkg-config libncurses-dev)
-if [ "${1:-}" = "--tests" ]; then need+=(libgtest-dev tmux); fi
+if [ "${1:-}" = "--tests" ]; then need+=(clang libgtest-dev tmux); fi
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 // page 866, as the program's files are; keys and screens are UTF-8 text
 // (e2e::u8s).
 #pragma once
+#include "cp.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,8 +19,8 @@ inline const std::string kHeader =
     "║      │                │       │                │        │      ║\n"
     "║  N   │ Наимен. товара │Артикул│  Изготовитель  │ Кол-во │ Цена ║\n"
     "║склада│                │       │                │        │      ║\n"
-    "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣\n";
-inline const std::string kBottom = "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝\n";
+    "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣\n"_cp;
+inline const std::string kBottom = "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝\n"_cp;
 
 class DepotRun : public ::testing::Test {
  protected:

@@ -1,3 +1,4 @@
+#include "cp.h"
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -121,9 +122,9 @@ TEST_F(Depot, WorkingFileNamesAreRefusedAsDataFiles) {
 }
 
 TEST_F(Depot, MalformedDataFileEndsTheLoadAndIsNotRewritten) {
-  for (std::string bad : {line(1, u8"Винт", 1, u8"Метиз", 1, 1) + "    2          Гвоздь  x3 ...\r\n" +
+  for (std::string bad : {line(1, u8"Винт", 1, u8"Метиз", 1, 1) + "    2          Гвоздь  x3 ...\r\n"_cp +
                               line(3, u8"Шайба", 2, u8"Метиз", 1, 1),
-                          line(1, u8"Винт", 1, u8"Метиз", 1, 1) + "    2   Гвоздь\r\n" + line(3, u8"Шайба", 2, u8"Метиз", 1, 1)}) {
+                          line(1, u8"Винт", 1, u8"Метиз", 1, 1) + "    2   Гвоздь\r\n"_cp + line(3, u8"Шайба", 2, u8"Метиз", 1, 1)}) {
     e2e::writeFile(path("d.dat"), bad);
     auto r = go("d.dat\n \x1b");
     EXPECT_EQ(r.status, 0);

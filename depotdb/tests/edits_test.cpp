@@ -1,5 +1,6 @@
 // Adding and deleting goods, run through the whole program: the result file
 // and the data file written back at the end.
+#include "cp.h"
 #include <string>
 
 #include "depot_run.h"
@@ -8,15 +9,15 @@ namespace depot_test {
 namespace {
 
 // Warehouses 12 and 3; article 1021 stands twice in 12.
-const std::string kGaika = "   12      Гайка М8 1021           Метиз  500     2\r\n";
-const std::string kBolt = "   12    Болт М8х40 1022           Метиз  350     5\r\n";
-const std::string kGaika2 = "   12      Гайка М8 1021          Крепеж   20     3\r\n";
-const std::string kDrel = "    3         Дрель 2040       Интерскол    7  3200\r\n";
+const std::string kGaika = "   12      Гайка М8 1021           Метиз  500     2\r\n"_cp;
+const std::string kBolt = "   12    Болт М8х40 1022           Метиз  350     5\r\n"_cp;
+const std::string kGaika2 = "   12      Гайка М8 1021          Крепеж   20     3\r\n"_cp;
+const std::string kDrel = "    3         Дрель 2040       Интерскол    7  3200\r\n"_cp;
 const std::string kGoods = kGaika + kBolt + kGaika2 + kDrel;
 
-const std::string kGaikaRow = "║    12│       Гайка М8 │  1021 │           Метиз│    500 │     2║\n";
-const std::string kGaika2Row = "║    12│       Гайка М8 │  1021 │          Крепеж│     20 │     3║\n";
-const std::string kDrelRow = "║     3│          Дрель │  2040 │       Интерскол│      7 │  3200║\n";
+const std::string kGaikaRow = "║    12│       Гайка М8 │  1021 │           Метиз│    500 │     2║\n"_cp;
+const std::string kGaika2Row = "║    12│       Гайка М8 │  1021 │          Крепеж│     20 │     3║\n"_cp;
+const std::string kDrelRow = "║     3│          Дрель │  2040 │       Интерскол│      7 │  3200║\n"_cp;
 
 // A key that a wait after an operation takes; if the operation returned
 // without waiting it would start an ordering and change what follows.
@@ -24,7 +25,7 @@ const std::string kWait = "6";
 // An ordering for an article nobody holds, run from the menu: shows that the
 // keys before it left the program at the menu.
 const std::string kProbe = "61\n ";
-const std::string kProbeResult = "\nТовара с артикулом 1 нет ни на одном складе! \n";
+const std::string kProbeResult = "\nТовара с артикулом 1 нет ни на одном складе! \n"_cp;
 
 class Edits : public DepotRun {
  protected:
@@ -44,9 +45,9 @@ TEST_F(Edits, KeyboardAdditionStartsANewWarehouseAfterRefusingEmptyAnswers) {
   EXPECT_EQ(result(),
             "\nДобавление записи:\n"
             "║     9│        Саморез │  1050 │                │    900 │     1║\n"
-            "\nЗапись добавлена!\n" +
+            "\nЗапись добавлена!\n"_cp +
                 kProbeResult);
-  EXPECT_EQ(data(), kGoods + "    9       Саморез 1050                  900     1\r\n");
+  EXPECT_EQ(data(), kGoods + "    9       Саморез 1050                  900     1\r\n"_cp);
 }
 
 TEST_F(Edits, KeyboardAdditionRefusesTextsThatWouldRunIntoTheNumberBeforeThem) {
@@ -59,11 +60,11 @@ TEST_F(Edits, KeyboardAdditionRefusesTextsThatWouldRunIntoTheNumberBeforeThem) {
   auto r = run(keys + "y" + kWait + "\x1b");
   EXPECT_NE(r.screens.find(e2e::u8s(u8"Введите название товара:\n(текст во всю ширину поля не может начинаться с цифры)")),
             std::string::npos);
-  const std::string added = "   12   1000 винтов 1031        2 завода    5     7\r\n";
+  const std::string added = "   12   1000 винтов 1031        2 завода    5     7\r\n"_cp;
   EXPECT_EQ(data(), kGaika + kBolt + kGaika2 + added + kDrel);
   // and it reads back as the same record
   run("112\n \x1b");
-  EXPECT_NE(result().find("║    12│    1000 винтов │  1031 │        2 завода│      5 │     7║\n"), std::string::npos);
+  EXPECT_NE(result().find("║    12│    1000 винтов │  1031 │        2 завода│      5 │     7║\n"_cp), std::string::npos);
 }
 
 TEST_F(Edits, KeyboardAdditionAsksAgainOnOtherKeysAndAppendsToItsWarehouse) {
@@ -71,10 +72,10 @@ TEST_F(Edits, KeyboardAdditionAsksAgainOnOtherKeysAndAppendsToItsWarehouse) {
   keys += "12\n" + e2e::u8s(u8"Шуруп 4х30\n") + "1030\n" + e2e::u8s(u8"Метиз\n");
   keys += "1200\n40000\n";  // 40000 keeps its low 16 bits
   auto r = run(keys + "qzy" + kWait + "\x1b");
-  const std::string row = "║    12│     Шуруп 4х30 │  1030 │           Метиз│   1200 │-25536║\n";
-  const std::string asked = "\nДобавление записи:\n" + row;
-  EXPECT_EQ(result(), asked + asked + asked + "\nЗапись добавлена!\n");
-  EXPECT_EQ(data(), kGaika + kBolt + kGaika2 + "   12    Шуруп 4х30 1030           Метиз 1200-25536\r\n" + kDrel);
+  const std::string row = "║    12│     Шуруп 4х30 │  1030 │           Метиз│   1200 │-25536║\n"_cp;
+  const std::string asked = "\nДобавление записи:\n"_cp + row;
+  EXPECT_EQ(result(), asked + asked + asked + "\nЗапись добавлена!\n"_cp);
+  EXPECT_EQ(data(), kGaika + kBolt + kGaika2 + "   12    Шуруп 4х30 1030           Метиз 1200-25536\r\n"_cp + kDrel);
   EXPECT_NE(r.screens.find(e2e::u8s(u8"Введите номер склада:\nИмеются склады: 12, 3.")), std::string::npos);
 }
 
@@ -83,7 +84,7 @@ TEST_F(Edits, RefusedAdditionWritesOnlyTheRefusalAndReturnsAtOnce) {
   EXPECT_EQ(result(),
             "\nДобавление записи:\n"
             "║     3│     Перфоратор │  2041 │          Makita│      4 │  8900║\n"
-            "\nОтказ от добавления.\n" +
+            "\nОтказ от добавления.\n"_cp +
                 kProbeResult);
   EXPECT_EQ(data(), kGoods);
 }
@@ -100,33 +101,33 @@ TEST_F(Edits, FileAdditionStoresAndEchoesEveryRecord) {
   // warehouse 0 may come from a file
   put("dop.dat",
       "    3    Перфоратор 2041          Makita    4  8900\r\n"
-      "    0         Анкер 1040         Fischer   80    15\r\n");
+      "    0         Анкер 1040         Fischer   80    15\r\n"_cp);
   run("22dop.dat\n" + kWait + kProbe + "\x1b");
-  EXPECT_EQ(result(), "\nДополнение:\n" + kHeader +
+  EXPECT_EQ(result(), "\nДополнение:\n"_cp + kHeader +
                           "║     3│     Перфоратор │  2041 │          Makita│      4 │  8900║\n"
-                          "║     0│          Анкер │  1040 │         Fischer│     80 │    15║\n" +
-                          kBottom.substr(0, kBottom.size() - 1) + "\nДополнено записей: 2. \n" + kProbeResult);
+                          "║     0│          Анкер │  1040 │         Fischer│     80 │    15║\n"_cp +
+                          kBottom.substr(0, kBottom.size() - 1) + "\nДополнено записей: 2. \n"_cp + kProbeResult);
   EXPECT_EQ(data(), kGoods +
                         "    3    Перфоратор 2041          Makita    4  8900\r\n"
-                        "    0         Анкер 1040         Fischer   80    15\r\n");
+                        "    0         Анкер 1040         Fischer   80    15\r\n"_cp);
 }
 
 TEST_F(Edits, FileAdditionStopsAtABadLineAndSaysWhere) {
   put("dop.dat",
       "    3    Перфоратор 2041          Makita    4  8900\r\n"
       "    3      Болгарка  x            Bosch    6  5400\r\n"
-      "    3     Лобзик    2070          Makita    2  4100\r\n");
+      "    3     Лобзик    2070          Makita    2  4100\r\n"_cp);
   run("22dop.dat\n" + kWait + kProbe + "\x1b");
-  EXPECT_EQ(result(), "\nДополнение:\n" + kHeader +
-                          "║     3│     Перфоратор │  2041 │          Makita│      4 │  8900║\n" +
-                          kBottom.substr(0, kBottom.size() - 1) + "\nДополнено записей: 1. \n" +
-                          "Ошибка в строке 2 файла дополнения: чтение прекращено.\n" + kProbeResult);
-  EXPECT_EQ(data(), kGoods + "    3    Перфоратор 2041          Makita    4  8900\r\n");
+  EXPECT_EQ(result(), "\nДополнение:\n"_cp + kHeader +
+                          "║     3│     Перфоратор │  2041 │          Makita│      4 │  8900║\n"_cp +
+                          kBottom.substr(0, kBottom.size() - 1) + "\nДополнено записей: 1. \n"_cp +
+                          "Ошибка в строке 2 файла дополнения: чтение прекращено.\n"_cp + kProbeResult);
+  EXPECT_EQ(data(), kGoods + "    3    Перфоратор 2041          Makita    4  8900\r\n"_cp);
 }
 
 TEST_F(Edits, FileAdditionFromAMissingFileChangesNothing) {
   run("22nofile.dat\n" + kWait + kProbe + "\x1b");
-  EXPECT_EQ(result(), "nofile.dat - неверное имя файла!\n" + kProbeResult);
+  EXPECT_EQ(result(), "nofile.dat - неверное имя файла!\n"_cp + kProbeResult);
   EXPECT_EQ(data(), kGoods);
 }
 
@@ -135,8 +136,8 @@ TEST_F(Edits, FileAdditionFromAMissingFileChangesNothing) {
 TEST_F(Edits, FileDeletionGoesOnPastAnUnknownWarehouseAndArticle) {
   put("udal.dat", "4 1021\r\n12 1021  3\r\n9999\r\n");
   auto r = run("3x1udal.dat\n \x1b");
-  EXPECT_EQ(result(), "\nНеверный номер склада - 4\n" + kGaikaRow + "\nЗапись удалена!\n" + kGaika2Row +
-                          "\nЗапись удалена!\n" + "Неверный артикул - 9999\n");
+  EXPECT_EQ(result(), "\nНеверный номер склада - 4\n"_cp + kGaikaRow + "\nЗапись удалена!\n"_cp + kGaika2Row +
+                          "\nЗапись удалена!\n"_cp + "Неверный артикул - 9999\n"_cp);
   EXPECT_EQ(data(), kBolt + kDrel);
   EXPECT_NE(r.screens.find(e2e::u8s(u8"Поиск записей для удаления:\n"
                                     u8"║    12│       Гайка М8 │  1021 │           Метиз│    500 │     2║\n"
@@ -156,14 +157,14 @@ TEST_F(Edits, FileDeletionStopsAtAPairItCannotRead) {
       {"12 1022\r\nx 2040\r\n", 2},         // a warehouse that is not a number
       {"12 1022\r\n3\r\n", 2},              // a warehouse without an article
   };
-  const std::string boltRow = "║    12│     Болт М8х40 │  1022 │           Метиз│    350 │     5║\n";
+  const std::string boltRow = "║    12│     Болт М8х40 │  1022 │           Метиз│    350 │     5║\n"_cp;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     useData(kGoods);
     put("udal.dat", c.file);
     run("31udal.dat\n \x1b");
-    EXPECT_EQ(result(), boltRow + "\nЗапись удалена!\n" + "Ошибка в строке " + std::to_string(c.line) +
-                            " файла удаления: чтение прекращено.\n");
+    EXPECT_EQ(result(), boltRow + "\nЗапись удалена!\n"_cp + "Ошибка в строке "_cp + std::to_string(c.line) +
+                            " файла удаления: чтение прекращено.\n"_cp);
     EXPECT_EQ(data(), kGaika + kGaika2 + kDrel);
   }
 }
@@ -185,11 +186,11 @@ TEST_F(Edits, KeyboardDeletionDropsEveryRecordOfTheArticle) {
   };
   const Case cases[] = {
       {"12\n1021\n",
-       "\nУдаление товара со склада 12 с артикулом 1021: \n" + kGaikaRow + "Запись удалена\n" + kGaika2Row +
-           "Запись удалена\n",
+       "\nУдаление товара со склада 12 с артикулом 1021: \n"_cp + kGaikaRow + "Запись удалена\n"_cp + kGaika2Row +
+           "Запись удалена\n"_cp,
        kBolt + kDrel},
       // an article the warehouse does not hold: the same records in the same order
-      {"12\n9999\n", "\nУдаление товара со склада 12 с артикулом 9999: \n\nНе найдено записей для удаления.\n",
+      {"12\n9999\n", "\nУдаление товара со склада 12 с артикулом 9999: \n\nНе найдено записей для удаления.\n"_cp,
        kGoods},
   };
   for (const Case& c : cases) {
@@ -209,8 +210,8 @@ TEST_F(Edits, WarehouseEmptiedByDeletionStaysRegistered) {
   run("31udal.dat\n "
       "323\n2040\n "
       "\x1b");
-  EXPECT_EQ(result(), kDrelRow + "\nЗапись удалена!\n" +
-                          "\nУдаление товара со склада 3 с артикулом 2040: \n\nНе найдено записей для удаления.\n");
+  EXPECT_EQ(result(), kDrelRow + "\nЗапись удалена!\n"_cp +
+                          "\nУдаление товара со склада 3 с артикулом 2040: \n\nНе найдено записей для удаления.\n"_cp);
   EXPECT_EQ(data(), kGaika + kBolt + kGaika2);
 }
 

@@ -1,6 +1,7 @@
 // The search, the article details and the ordering of warehouses, run through
 // the whole program: what they write to the result file, and that they leave
 // the data unchanged.
+#include "cp.h"
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ const std::string kGoods =
     "    3      Гайка М8 1021           Метиз  100     2\r\n"
     "    7      Гайка М8 1021           Метиз  100   500\r\n"
     "    7      Гайка М8 1021          Крепеж   60   500\r\n"
-    "    7    Кисть 50мм 3105    Color Expert    0   120\r\n";
+    "    7    Кисть 50мм 3105    Color Expert    0   120\r\n"_cp;
 
 class Reports : public DepotRun {
  protected:
@@ -38,10 +39,10 @@ TEST_F(Reports, SearchListsEveryRecordEqualInNameQuantityAndPrice) {
     SCOPED_TRACE(price);
     report("4" + e2e::u8s(u8"Гайка М8\n") + "100\n" + price + "\n");
     EXPECT_EQ(result(),
-              "\nПоиск товара 'Гайка М8' с ценой 500, \nимеющгося на складе в кол-ве 100 шт.: \n" + kHeader +
+              "\nПоиск товара 'Гайка М8' с ценой 500, \nимеющгося на складе в кол-ве 100 шт.: \n"_cp + kHeader +
                   "║    12│       Гайка М8 │  1021 │           Метиз│    100 │   500║\n"
-                  "║     7│       Гайка М8 │  1021 │           Метиз│    100 │   500║\n" +
-                  kBottom + "Поиск окончен. \n");
+                  "║     7│       Гайка М8 │  1021 │           Метиз│    100 │   500║\n"_cp +
+                  kBottom + "Поиск окончен. \n"_cp);
   }
   EXPECT_NE(last_.screens.find(e2e::u8s(u8"║     7│       Гайка М8 │  1021 │           Метиз│    100 │   500║\n")),
             std::string::npos);
@@ -63,9 +64,9 @@ TEST_F(Reports, SearchWithoutMatchWritesAnEmptyTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(e2e::cp(c.name) + "/" + c.quantity + "/" + c.price);
     report("4" + e2e::u8s(c.name) + "\n" + c.quantity + "\n" + c.price + "\n");
-    EXPECT_EQ(result(), "\nПоиск товара '" + e2e::cp(c.name) + "' с ценой " + c.price +
-                            ", \nимеющгося на складе в кол-ве " + c.quantity + " шт.: \n" + kHeader + kBottom +
-                            "Поиск не увенчался успехом. \n");
+    EXPECT_EQ(result(), "\nПоиск товара '"_cp + e2e::cp(c.name) + "' с ценой "_cp + c.price +
+                            ", \nимеющгося на складе в кол-ве "_cp + c.quantity + " шт.: \n"_cp + kHeader + kBottom +
+                            "Поиск не увенчался успехом. \n"_cp);
   }
 }
 
@@ -77,16 +78,16 @@ TEST_F(Reports, DetailsTotalQuantityAndValueOfAnArticle) {
   const Case cases[] = {
       {"1021\n1",
        "Кол-во деталей с артикулом 1021 на всех складах равно 360; \n"
-       "общая стоимость таких деталей составляет 130200. \n"},
+       "общая стоимость таких деталей составляет 130200. \n"_cp},
       // 100 x 500 does not fit 16 bits
       {"2040\n1",
        "Кол-во деталей с артикулом 2040 на всех складах равно 100; \n"
-       "общая стоимость таких деталей составляет 50000. \n"},
+       "общая стоимость таких деталей составляет 50000. \n"_cp},
       {"9999\n1",
        "Кол-во деталей с артикулом 9999 на всех складах равно 0; \n"
-       "общая стоимость таких деталей составляет 0. \n"},
+       "общая стоимость таких деталей составляет 0. \n"_cp},
       // one warehouse: the quantity only; a stray key redraws the choice
-      {"1021\nx27\n", "Кол-во деталей с артикулом 1021 на 7 складе равно 160. \n"},
+      {"1021\nx27\n", "Кол-во деталей с артикулом 1021 на 7 складе равно 160. \n"_cp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -104,13 +105,13 @@ TEST_F(Reports, SortOrdersWarehousesByStockOfAnArticle) {
       // totals 100, 100, 160 in registry order: the exchange with the third
       // moves the first past the second
       {"1021",
-       "Упорядочение складов по количеству товара с артикулом 1021: \n\nN склада        Кол-во\n\n"
+       "Упорядочение складов по количеству товара с артикулом 1021: \n\nN склада        Кол-во\n\n"_cp
        "7\t\t160\n3\t\t100\n12\t\t100\n"},
       // held only with quantity 0: found, every warehouse listed
       {"3105",
-       "Упорядочение складов по количеству товара с артикулом 3105: \n\nN склада        Кол-во\n\n"
+       "Упорядочение складов по количеству товара с артикулом 3105: \n\nN склада        Кол-во\n\n"_cp
        "12\t\t0\n3\t\t0\n7\t\t0\n"},
-      {"9999", "\nТовара с артикулом 9999 нет ни на одном складе! \n"},
+      {"9999", "\nТовара с артикулом 9999 нет ни на одном складе! \n"_cp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.article);

@@ -1,5 +1,6 @@
 // gradebk end to end through the scripted front end. Narrow literals here are
 // code page 866 (the file bytes); keys and screens are UTF-8 (u8 literals).
+#include "cp.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,31 +31,31 @@ std::string cell(int m) {
 // One row of the student table; a 0 mark is an empty cell.
 std::string row(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│", fio, nz, gr);
-  return buf + cell(a) + " │" + cell(b) + " │" + cell(c) + " │" + cell(d) + " ║\n";
+  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│"_cp, fio, nz, gr);
+  return buf + cell(a) + " │"_cp + cell(b) + " │"_cp + cell(c) + " │"_cp + cell(d) + " ║\n"_cp;
 }
 
 // One row of the table of students' averages.
 std::string avgRow(const char* fio, long nz, const char* gr, const char* avg) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│%8s ║\n", fio, nz, gr, avg);
+  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│%8s ║\n"_cp, fio, nz, gr, avg);
   return buf;
 }
 
-const std::string head = " Сведения о студентах." + std::string(47, ' ') + "\n" +
+const std::string head = " Сведения о студентах."_cp + std::string(47, ' ') + "\n" +
                          "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗\n"
                          "║                   │         │          │         Дисциплины        ║\n"
                          "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢\n"
                          "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║\n"
-                         "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣\n";
-const std::string bottom = "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝";
+                         "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣\n"_cp;
+const std::string bottom = "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝"_cp;
 const std::string avgHead =
     "╔═══════════════════╤═════════╤══════════╤═════════╗\n"
     "║                   │         │          │         ║\n"
     "║        ФИО        │  Номер  │  Группа  │ Средний ║\n"
     "║                   │ зачетки │          │  балл   ║\n"
-    "╠═══════════════════╪═════════╪══════════╪═════════╣\n";
-const std::string avgBottom = "╚═══════════════════╧═════════╧══════════╧═════════╝";
+    "╠═══════════════════╪═════════╪══════════╪═════════╣\n"_cp;
+const std::string avgBottom = "╚═══════════════════╧═════════╧══════════╧═════════╝"_cp;
 
 class Gradebk : public ::testing::Test {
  protected:
@@ -85,22 +86,22 @@ bool anyScreenStartsWith(const e2e::Run& r, const std::string& utf8) {
 
 TEST_F(Gradebk, ViewerOrdersByCodesAndTheWriteBackGroupsTheFile) {
   const std::string g1[] = {
-      line("абрамов", 5, "МАТ-21", 5, 4, 3, 2), line("Петров", 1, "МАТ-21", 0, 4, 0, 3),
-      line("Zeta", 2, "МАТ-21", 4, 4, 4, 4),    line("Петров", 9, "МАТ-21", 3, 3, 3, 3),
-      line("Яковлев", 4, "МАТ-21", 5, 5, 5, 5), line("12-й", 7, "МАТ-21", 2, 2, 2, 2),
-      line("Ёжиков", 8, "МАТ-21", 3, 4, 5, 0),
+      line("абрамов"_cp, 5, "МАТ-21"_cp, 5, 4, 3, 2), line("Петров"_cp, 1, "МАТ-21"_cp, 0, 4, 0, 3),
+      line("Zeta", 2, "МАТ-21"_cp, 4, 4, 4, 4),    line("Петров"_cp, 9, "МАТ-21"_cp, 3, 3, 3, 3),
+      line("Яковлев"_cp, 4, "МАТ-21"_cp, 5, 5, 5, 5), line("12-й"_cp, 7, "МАТ-21"_cp, 2, 2, 2, 2),
+      line("Ёжиков"_cp, 8, "МАТ-21"_cp, 3, 4, 5, 0),
   };
-  const std::string g2[] = {line("Александровский-Ко", 1234567, "ФИЗ-22", 5, 0, 0, 5),
-                            line("Сидоров", 3, "ФИЗ-22", 4, 3, 2, 0)};
+  const std::string g2[] = {line("Александровский-Ко"_cp, 1234567, "ФИЗ-22"_cp, 5, 0, 0, 5),
+                            line("Сидоров"_cp, 3, "ФИЗ-22"_cp, 4, 3, 2, 0)};
   data(g1[0] + g2[0] + g1[1] + g1[2] + g2[1] + g1[3] + g1[4] + g1[5] + g1[6]);
 
   auto r = go(u8" 1\n \x1b");
   // Digits, Latin, Cyrillic capitals, small letters, then Ё; the two Петров
   // end in the opposite order, moved by the exchanges with other names.
-  EXPECT_EQ(rez(), head + row("12-й", 7, "МАТ-21", 2, 2, 2, 2) + row("Zeta", 2, "МАТ-21", 4, 4, 4, 4) +
-                       row("Петров", 9, "МАТ-21", 3, 3, 3, 3) + row("Петров", 1, "МАТ-21", 0, 4, 0, 3) +
-                       row("Яковлев", 4, "МАТ-21", 5, 5, 5, 5) + row("абрамов", 5, "МАТ-21", 5, 4, 3, 2) +
-                       row("Ёжиков", 8, "МАТ-21", 3, 4, 5, 0) + bottom);
+  EXPECT_EQ(rez(), head + row("12-й"_cp, 7, "МАТ-21"_cp, 2, 2, 2, 2) + row("Zeta", 2, "МАТ-21"_cp, 4, 4, 4, 4) +
+                       row("Петров"_cp, 9, "МАТ-21"_cp, 3, 3, 3, 3) + row("Петров"_cp, 1, "МАТ-21"_cp, 0, 4, 0, 3) +
+                       row("Яковлев"_cp, 4, "МАТ-21"_cp, 5, 5, 5, 5) + row("абрамов"_cp, 5, "МАТ-21"_cp, 5, 4, 3, 2) +
+                       row("Ёжиков"_cp, 8, "МАТ-21"_cp, 3, 4, 5, 0) + bottom);
   const std::string grouped = g1[0] + g1[1] + g1[2] + g1[3] + g1[4] + g1[5] + g1[6] + g2[0] + g2[1];
   EXPECT_EQ(data(), grouped);
   expectOnlyDataAndResult();
@@ -128,25 +129,25 @@ TEST_F(Gradebk, ViewerOrdersByCodesAndTheWriteBackGroupsTheFile) {
 }
 
 TEST_F(Gradebk, StudentAveragesSkipMissingMarksAndListTheBestFirst) {
-  data(line("Андреев", 1, "G1", 5, 0, 4, 0) +    // 4.5
-       line("Борисов", 2, "G1", 5, 4, 0, 0) +    // 4.5
-       line("Васильев", 3, "G2", 5, 5, 5, 5) +   // 5
-       line("Григорьев", 4, "G2", 0, 0, 0, 0) +  // 0
-       line("Дмитриев", 5, "G1", 5, 4, 4, 0) +   // 13/3
-       line("Егоров", 6, "G1", 5, 5, 4, 0));     // 14/3
+  data(line("Андреев"_cp, 1, "G1", 5, 0, 4, 0) +    // 4.5
+       line("Борисов"_cp, 2, "G1", 5, 4, 0, 0) +    // 4.5
+       line("Васильев"_cp, 3, "G2", 5, 5, 5, 5) +   // 5
+       line("Григорьев"_cp, 4, "G2", 0, 0, 0, 0) +  // 0
+       line("Дмитриев"_cp, 5, "G1", 5, 4, 4, 0) +   // 13/3
+       line("Егоров"_cp, 6, "G1", 5, 5, 4, 0));     // 14/3
   go(u8"a \x1b");
   // Collected G1 first (Андреев, Борисов, Дмитриев, Егоров), then G2; the
   // exchanges leave Андреев before Борисов and Дмитриев behind both.
-  EXPECT_EQ(rez(), avgHead + avgRow("Васильев", 3, "G2", "5") + avgRow("Егоров", 6, "G1", "4.666667") +
-                       avgRow("Андреев", 1, "G1", "4.5") + avgRow("Борисов", 2, "G1", "4.5") +
-                       avgRow("Дмитриев", 5, "G1", "4.333333") + avgRow("Григорьев", 4, "G2", "0") + avgBottom);
+  EXPECT_EQ(rez(), avgHead + avgRow("Васильев"_cp, 3, "G2", "5") + avgRow("Егоров"_cp, 6, "G1", "4.666667") +
+                       avgRow("Андреев"_cp, 1, "G1", "4.5") + avgRow("Борисов"_cp, 2, "G1", "4.5") +
+                       avgRow("Дмитриев"_cp, 5, "G1", "4.333333") + avgRow("Григорьев"_cp, 4, "G2", "0") + avgBottom);
   expectOnlyDataAndResult();
 }
 
 TEST_F(Gradebk, DisciplineAveragesCountEveryStudentAndTheYearIsTheMeanOfGroups) {
-  data(line("Андреев", 1, "МАТ-21", 5, 5, 3, 3) + line("Гусев", 4, "ФИЗ-22", 2, 5, 3, 3) +
-       line("Борисов", 2, "МАТ-21", 5, 4, 3, 3) + line("Дьяков", 5, "ИНФ", 5, 5, 3, 3) +
-       line("Волков", 3, "МАТ-21", 5, 0, 3, 3) + line("Ершов", 6, "ИНФ", 0, 5, 3, 3));
+  data(line("Андреев"_cp, 1, "МАТ-21"_cp, 5, 5, 3, 3) + line("Гусев"_cp, 4, "ФИЗ-22"_cp, 2, 5, 3, 3) +
+       line("Борисов"_cp, 2, "МАТ-21"_cp, 5, 4, 3, 3) + line("Дьяков"_cp, 5, "ИНФ"_cp, 5, 5, 3, 3) +
+       line("Волков"_cp, 3, "МАТ-21"_cp, 5, 0, 3, 3) + line("Ершов"_cp, 6, "ИНФ"_cp, 0, 5, 3, 3));
   // Wrong keys are passed over: "x" for the discipline, "3" for the kind, 5
   // for the group. Then the year in mathematics.
   auto r =
@@ -157,19 +158,19 @@ TEST_F(Gradebk, DisciplineAveragesCountEveryStudentAndTheYearIsTheMeanOfGroups) 
             "\nСредний балл гр. МАТ-21 по дисциплине 'Физика' равен 3\n"  // 5, 4 and 0: not 4.5
             "\nУпорядочение групп по среднему баллу по дисциплине 'Математика':\n\nГруппа\t\tСр. балл\n\n"
             "МАТ-21\t\t5\nИНФ\t\t2.5\nФИЗ-22\t\t2\n"
-            "Средний балл всего потока = 3.166667\n");  // (5 + 2 + 2.5) / 3, whatever the group sizes
+            "Средний балл всего потока = 3.166667\n"_cp);  // (5 + 2 + 2.5) / 3, whatever the group sizes
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Средний балл группы МАТ-21 по дисциплине 'Физика' равен 3\n")));
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Упорядочение групп по среднему баллу по дисциплине 'Математика':\n\n"
                                         u8"Группа          Ср. балл\n\nМАТ-21          5\nИНФ             2.5\n"
                                         u8"ФИЗ-22          2\n\nСредний балл всего потока = 3.166667\n")));
-  EXPECT_EQ(data(), line("Андреев", 1, "МАТ-21", 5, 5, 3, 3) + line("Борисов", 2, "МАТ-21", 5, 4, 3, 3) +
-                        line("Волков", 3, "МАТ-21", 5, 0, 3, 3) + line("Гусев", 4, "ФИЗ-22", 2, 5, 3, 3) +
-                        line("Дьяков", 5, "ИНФ", 5, 5, 3, 3) + line("Ершов", 6, "ИНФ", 0, 5, 3, 3));
+  EXPECT_EQ(data(), line("Андреев"_cp, 1, "МАТ-21"_cp, 5, 5, 3, 3) + line("Борисов"_cp, 2, "МАТ-21"_cp, 5, 4, 3, 3) +
+                        line("Волков"_cp, 3, "МАТ-21"_cp, 5, 0, 3, 3) + line("Гусев"_cp, 4, "ФИЗ-22"_cp, 2, 5, 3, 3) +
+                        line("Дьяков"_cp, 5, "ИНФ"_cp, 5, 5, 3, 3) + line("Ершов"_cp, 6, "ИНФ"_cp, 0, 5, 3, 3));
 }
 
 TEST_F(Gradebk, ModificationChangesEveryRecordWithTheNumberInPlace) {
-  data(line("Андреев", 7, "G1", 5, 5, 5, 5) + line("Борисов", 8, "G1", 4, 4, 4, 4) +
-       line("Волков", 7, "G2", 3, 3, 3, 3) + line("Гусев", 9, "G2", 2, 2, 2, 2));
+  data(line("Андреев"_cp, 7, "G1", 5, 5, 5, 5) + line("Борисов"_cp, 8, "G1", 4, 4, 4, 4) +
+       line("Волков"_cp, 7, "G2", 3, 3, 3, 3) + line("Гусев"_cp, 9, "G2", 2, 2, 2, 2));
   // 0 is asked again; "1" is no mark. Then a number nobody has.
   auto r =
       go(u8"b\n7\n"
@@ -177,20 +178,20 @@ TEST_F(Gradebk, ModificationChangesEveryRecordWithTheNumberInPlace) {
          "5432"
          " "
          "b12\n \x1b");
-  EXPECT_EQ(data(), line("Андреев", 7, "G1", 2, 3, 0, 5) + line("Борисов", 8, "G1", 4, 4, 4, 4) +
-                        line("Волков", 7, "G2", 5, 4, 3, 2) + line("Гусев", 9, "G2", 2, 2, 2, 2));
-  EXPECT_EQ(rez(), "Поиск студента для модификации с номером зачетки 7:\n" + head +
-                       row("Андреев", 7, "G1", 5, 5, 5, 5) + bottom + head + row("Андреев", 7, "G1", 2, 3, 0, 5) +
-                       bottom + "\nМодификация завершена!\n" + head + row("Волков", 7, "G2", 3, 3, 3, 3) + bottom +
-                       head + row("Волков", 7, "G2", 5, 4, 3, 2) + bottom + "\nМодификация завершена!\n" +
+  EXPECT_EQ(data(), line("Андреев"_cp, 7, "G1", 2, 3, 0, 5) + line("Борисов"_cp, 8, "G1", 4, 4, 4, 4) +
+                        line("Волков"_cp, 7, "G2", 5, 4, 3, 2) + line("Гусев"_cp, 9, "G2", 2, 2, 2, 2));
+  EXPECT_EQ(rez(), "Поиск студента для модификации с номером зачетки 7:\n"_cp + head +
+                       row("Андреев"_cp, 7, "G1", 5, 5, 5, 5) + bottom + head + row("Андреев"_cp, 7, "G1", 2, 3, 0, 5) +
+                       bottom + "\nМодификация завершена!\n"_cp + head + row("Волков"_cp, 7, "G2", 3, 3, 3, 3) + bottom +
+                       head + row("Волков"_cp, 7, "G2", 5, 4, 3, 2) + bottom + "\nМодификация завершена!\n"_cp +
                        "Поиск студента для модификации с номером зачетки 12:\n"
-                       "\nТакой студент здесь не учится!\n");
+                       "\nТакой студент здесь не учится!\n"_cp);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nТакой студент здесь не учится!\n")));
   expectOnlyDataAndResult();
 }
 
 TEST_F(Gradebk, AdditionsAskForConfirmationAndANewGroupComesLast) {
-  data(line("Иванов", 1, "МАТ-21", 5, 5, 5, 5));
+  data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
   // A group with "/" in its name (its group file needs the safe name); empty
   // answers and 0 are asked again; the 17th letter of the name is refused;
   // "x" repeats the confirmation.
@@ -199,24 +200,24 @@ TEST_F(Gradebk, AdditionsAskForConfirmationAndANewGroupComesLast) {
      "cМАТ-21\n78\nОрлов\n4444y "
      "cМАТ-21\n79\nПетров\n3333n "
      " 2\n  1\n \x1b");
-  const std::string novikov = row("Новиков Никол.Н.", 77, "ГР/1", 5, 0, 2, 3);
-  EXPECT_EQ(rez(), "\nДобавление записи:\n" + novikov + "\nДобавление записи:\n" + novikov + "\nЗапись добавлена!\n" +
-                       "\nДобавление записи:\n" + row("Орлов", 78, "МАТ-21", 4, 4, 4, 4) + "\nЗапись добавлена!\n" +
-                       "\nДобавление записи:\n" + row("Петров", 79, "МАТ-21", 3, 3, 3, 3) + "\nОтказ от добавления.\n" +
-                       head + novikov + bottom + head + row("Иванов", 1, "МАТ-21", 5, 5, 5, 5) +
-                       row("Орлов", 78, "МАТ-21", 4, 4, 4, 4) + bottom);
-  EXPECT_EQ(data(), line("Иванов", 1, "МАТ-21", 5, 5, 5, 5) + line("Орлов", 78, "МАТ-21", 4, 4, 4, 4) +
-                        line("Новиков Никол.Н.", 77, "ГР/1", 5, 0, 2, 3));
+  const std::string novikov = row("Новиков Никол.Н."_cp, 77, "ГР/1"_cp, 5, 0, 2, 3);
+  EXPECT_EQ(rez(), "\nДобавление записи:\n"_cp + novikov + "\nДобавление записи:\n"_cp + novikov + "\nЗапись добавлена!\n"_cp +
+                       "\nДобавление записи:\n"_cp + row("Орлов"_cp, 78, "МАТ-21"_cp, 4, 4, 4, 4) + "\nЗапись добавлена!\n"_cp +
+                       "\nДобавление записи:\n"_cp + row("Петров"_cp, 79, "МАТ-21"_cp, 3, 3, 3, 3) + "\nОтказ от добавления.\n"_cp +
+                       head + novikov + bottom + head + row("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) +
+                       row("Орлов"_cp, 78, "МАТ-21"_cp, 4, 4, 4, 4) + bottom);
+  EXPECT_EQ(data(), line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 78, "МАТ-21"_cp, 4, 4, 4, 4) +
+                        line("Новиков Никол.Н."_cp, 77, "ГР/1"_cp, 5, 0, 2, 3));
   expectOnlyDataAndResult();
 }
 
 TEST_F(Gradebk, AFullWidthGroupBeginningWithADigitIsRefused) {
   // Nine characters from a digit on would be written right after the
   // record-book number and read back as part of it.
-  data(line("Иванов", 1, "МАТ-21", 5, 5, 5, 5));
+  data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
   auto r = go(u8"c1ГР-45678\n1ГР-4567\n12345\nОрлов\n4444y \x1b");
   EXPECT_NE(r.screens.find(u8(u8"(текст во всю ширину поля не может начинаться с цифры)")), std::string::npos);
-  const std::string written = line("Иванов", 1, "МАТ-21", 5, 5, 5, 5) + line("Орлов", 12345, "1ГР-4567", 4, 4, 4, 4);
+  const std::string written = line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 12345, "1ГР-4567"_cp, 4, 4, 4, 4);
   EXPECT_EQ(data(), written);
   go(u8"\x1b");  // and it reads back the same
   EXPECT_EQ(data(), written);
@@ -224,9 +225,9 @@ TEST_F(Gradebk, AFullWidthGroupBeginningWithADigitIsRefused) {
 }
 
 TEST_F(Gradebk, DeletionRemovesEveryRecordOfTheNameAndNothingElse) {
-  data(line("Петров", 1, "G1", 5, 5, 5, 5) + line("Иванов", 2, "G1", 4, 4, 4, 4) + line("Петров", 6, "G2", 2, 2, 2, 2) +
-       line("Петров", 3, "G1", 3, 3, 3, 3) + line("Петров", 4, "G1", 0, 0, 0, 0) +
-       line("Сидоров", 5, "G1", 2, 3, 4, 5));
+  data(line("Петров"_cp, 1, "G1", 5, 5, 5, 5) + line("Иванов"_cp, 2, "G1", 4, 4, 4, 4) + line("Петров"_cp, 6, "G2", 2, 2, 2, 2) +
+       line("Петров"_cp, 3, "G1", 3, 3, 3, 3) + line("Петров"_cp, 4, "G1", 0, 0, 0, 0) +
+       line("Сидоров"_cp, 5, "G1", 2, 3, 4, 5));
   // 7 is not a group; a trailing blank and an empty name match nobody; G2
   // loses its only student and is still listed.
   go(u8"d7\n1\nПетров\n "
@@ -236,13 +237,13 @@ TEST_F(Gradebk, DeletionRemovesEveryRecordOfTheNameAndNothingElse) {
      " 1\n  2\n \x1b");
   EXPECT_EQ(
       rez(),
-      "\nУдаление студента Петров из группы G1... \n" + row("Петров", 1, "G1", 5, 5, 5, 5) + "\nЗапись удалена!\n" +
-          row("Петров", 3, "G1", 3, 3, 3, 3) + "\nЗапись удалена!\n" + row("Петров", 4, "G1", 0, 0, 0, 0) +
-          "\nЗапись удалена!\n" + "\nУдаление студента Иванов  из группы G1... \nНе найдено записей для удаления.\n" +
-          "\nУдаление студента Петров из группы G2... \n" + row("Петров", 6, "G2", 2, 2, 2, 2) + "\nЗапись удалена!\n" +
-          "\nУдаление студента  из группы G1... \nНе найдено записей для удаления.\n" + head +
-          row("Иванов", 2, "G1", 4, 4, 4, 4) + row("Сидоров", 5, "G1", 2, 3, 4, 5) + bottom + head + bottom);
-  EXPECT_EQ(data(), line("Иванов", 2, "G1", 4, 4, 4, 4) + line("Сидоров", 5, "G1", 2, 3, 4, 5));
+      "\nУдаление студента Петров из группы G1... \n"_cp + row("Петров"_cp, 1, "G1", 5, 5, 5, 5) + "\nЗапись удалена!\n"_cp +
+          row("Петров"_cp, 3, "G1", 3, 3, 3, 3) + "\nЗапись удалена!\n"_cp + row("Петров"_cp, 4, "G1", 0, 0, 0, 0) +
+          "\nЗапись удалена!\n"_cp + "\nУдаление студента Иванов  из группы G1... \nНе найдено записей для удаления.\n"_cp +
+          "\nУдаление студента Петров из группы G2... \n"_cp + row("Петров"_cp, 6, "G2", 2, 2, 2, 2) + "\nЗапись удалена!\n"_cp +
+          "\nУдаление студента  из группы G1... \nНе найдено записей для удаления.\n"_cp + head +
+          row("Иванов"_cp, 2, "G1", 4, 4, 4, 4) + row("Сидоров"_cp, 5, "G1", 2, 3, 4, 5) + bottom + head + bottom);
+  EXPECT_EQ(data(), line("Иванов"_cp, 2, "G1", 4, 4, 4, 4) + line("Сидоров"_cp, 5, "G1", 2, 3, 4, 5));
   expectOnlyDataAndResult();
 }
 
@@ -271,13 +272,13 @@ TEST_F(Gradebk, WithoutGroupsEveryItemReturnsToTheMenu) {
 }
 
 TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
-  const std::string text = line("Андреев", 1, "G1", 5, 5, 5, 5) +
-                           "          Борисов       2       G1    5    x    4    4\r\n" +
-                           line("Волков", 3, "G1", 3, 3, 3, 3);
+  const std::string text = line("Андреев"_cp, 1, "G1", 5, 5, 5, 5) +
+                           "          Борисов       2       G1    5    x    4    4\r\n"_cp +
+                           line("Волков"_cp, 3, "G1", 3, 3, 3, 3);
   data(text);
   auto r = go(u8"  1\n \x1b");
   EXPECT_NE(r.screens.find(u8(u8"Ошибка в строке 2 файла данных")), std::string::npos);
-  EXPECT_EQ(rez(), head + row("Андреев", 1, "G1", 5, 5, 5, 5) + bottom);
+  EXPECT_EQ(rez(), head + row("Андреев"_cp, 1, "G1", 5, 5, 5, 5) + bottom);
   EXPECT_EQ(data(), text);
   expectOnlyDataAndResult();
 }

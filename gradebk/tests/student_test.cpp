@@ -1,5 +1,6 @@
 // The student data-file line: what is written reads back to the same record,
 // and lines that cannot be read (or not written back apart) end the load.
+#include "cp.h"
 #include "student.h"
 
 #include <gtest/gtest.h>
@@ -50,25 +51,25 @@ void expectRoundTrip(const std::vector<student::Student<N>>& recs) {
 }
 
 TEST(StudentLine, WrittenInFixedColumns) {
-  EXPECT_EQ(lineOf(make<19>("Иванов И.И.", 12345, "МАТ-21", 5, 4, 0, 3)),
-            "      Иванов И.И.   12345   МАТ-21    5    4    0    3");
+  EXPECT_EQ(lineOf(make<19>("Иванов И.И."_cp, 12345, "МАТ-21"_cp, 5, 4, 0, 3)),
+            "      Иванов И.И.   12345   МАТ-21    5    4    0    3"_cp);
   // Too long for its width: written whole.
-  EXPECT_EQ(lineOf(make<19>("Александровский-Ко", 1234567, "ABCDEFGHI", -5, 4, 9999, 2)),
-            "Александровский-Ко 1234567ABCDEFGHI   -5    4 9999    2");
+  EXPECT_EQ(lineOf(make<19>("Александровский-Ко"_cp, 1234567, "ABCDEFGHI", -5, 4, 9999, 2)),
+            "Александровский-Ко 1234567ABCDEFGHI   -5    4 9999    2"_cp);
 }
 
 TEST(StudentLine, ReadsBackWhatIsWritten) {
   expectRoundTrip<19>({
-      make<19>("Иванов И.И.", 12345, "МАТ-21", 5, 4, 0, 3),
-      make<19>("Александровский-Ко", 1234567, "ABCDEFGHI", -5, 4, 9999, 2),  // 18-character name, 7 digits
-      make<19>("Петров  П.", 1, "Г 1", 0, 0, 0, 0),                          // inner blanks kept
+      make<19>("Иванов И.И."_cp, 12345, "МАТ-21"_cp, 5, 4, 0, 3),
+      make<19>("Александровский-Ко"_cp, 1234567, "ABCDEFGHI", -5, 4, 9999, 2),  // 18-character name, 7 digits
+      make<19>("Петров  П."_cp, 1, "Г 1"_cp, 0, 0, 0, 0),                          // inner blanks kept
       make<19>("", -999999, "", 32767, -32768, -1000, 5),                    // empty texts, extreme marks
-      make<19>("Ким", 5, "ABCDEFGHI", 12345, 4, 3, 2),  // a full group column: the first mark may be long
+      make<19>("Ким"_cp, 5, "ABCDEFGHI", 12345, 4, 3, 2),  // a full group column: the first mark may be long
   });
   // examlog's record: a 17-character name column, so any number reads back.
   expectRoundTrip<18>({
-      make<18>("Алексеева-Петрова", 2147483647, "МАТ-21", 5, 5, 5, 0),
-      make<18>("Ким", -2147483647 - 1, "Ф", 3, 0, 4, 2),
+      make<18>("Алексеева-Петрова"_cp, 2147483647, "МАТ-21"_cp, 5, 5, 5, 0),
+      make<18>("Ким"_cp, -2147483647 - 1, "Ф"_cp, 3, 0, 4, 2),
   });
 }
 
@@ -78,26 +79,26 @@ TEST(StudentLine, ReadsUntilTheEndOfTheFile) {
     std::string text;
     std::vector<G> outcomes;  // of successive reads
   };
-  const std::string ok = "      Иванов И.И.   12345   МАТ-21    5    4    0    3";
+  const std::string ok = "      Иванов И.И.   12345   МАТ-21    5    4    0    3"_cp;
   const std::vector<Case> cases = {
       {"no line end after the last mark", ok + "\r\n" + ok, {G::Ok, G::Ok, G::End}},
       {"blank lines at the end", ok + "\r\n\r\n  \r\n", {G::Ok, G::End}},
       {"empty file", "", {G::End}},
-      {"letter where the number stands", "      Иванов И.И.   a2345   МАТ-21    5    4    0    3\r\n", {G::Bad}},
+      {"letter where the number stands", "      Иванов И.И.   a2345   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
       {"letter among the marks",
-       ok + "\r\n" + "      Иванов И.И.   12345   МАТ-21    5    x    0    3\r\n",
+       ok + "\r\n" + "      Иванов И.И.   12345   МАТ-21    5    x    0    3\r\n"_cp,
        {G::Ok, G::Bad}},
-      {"line cut short", "      Иванов И.И.   12345   МАТ-21    5    4\r\n" + ok + "\r\n", {G::Bad}},
-      {"cut short at the end", ok + "\r\n      Иванов И.И.   12345", {G::Ok, G::Bad}},
-      {"name only", "      Иванов И.И.\r\n", {G::Bad}},
+      {"line cut short", "      Иванов И.И.   12345   МАТ-21    5    4\r\n"_cp + ok + "\r\n", {G::Bad}},
+      {"cut short at the end", ok + "\r\n      Иванов И.И.   12345"_cp, {G::Ok, G::Bad}},
+      {"name only", "      Иванов И.И.\r\n"_cp, {G::Bad}},
       {"blank line between records", ok + "\r\n\r\n" + ok + "\r\n", {G::Ok, G::Bad}},
       {"blanks after the last mark shift the next line", ok + "  \r\n" + ok + "\r\n", {G::Ok, G::Bad}},
       // The name column would take the first digit of the number back.
-      {"number of 8 digits", "      Иванов И.И. 12345678   МАТ-21    5    4    0    3\r\n", {G::Bad}},
-      {"negative number of 7 digits", "      Иванов И.И. -1234567   МАТ-21    5    4    0    3\r\n", {G::Bad}},
+      {"number of 8 digits", "      Иванов И.И. 12345678   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
+      {"negative number of 7 digits", "      Иванов И.И. -1234567   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
       // It would run into the mark before it.
-      {"five-digit mark after the first", "      Иванов И.И.   12345   МАТ-21    5    4 10000    3\r\n", {G::Bad}},
-      {"mark beyond 16 bits", "      Иванов И.И.   12345   МАТ-21-40000    4    0    3\r\n", {G::Bad}},
+      {"five-digit mark after the first", "      Иванов И.И.   12345   МАТ-21    5    4 10000    3\r\n"_cp, {G::Bad}},
+      {"mark beyond 16 bits", "      Иванов И.И.   12345   МАТ-21-40000    4    0    3\r\n"_cp, {G::Bad}},
   };
   for (const Case& c : cases) {
     kit::TextReader in;

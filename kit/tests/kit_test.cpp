@@ -1,3 +1,4 @@
+#include "cp.h"
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -100,8 +101,8 @@ TEST(FileNames, NumberedNames) {
   EXPECT_EQ(kit::numberedFileName(-3), "-3.typ");
   EXPECT_EQ(kit::numberedFileName(12, "Dep"), "Dep12.typ");
   kit::Registry<kit::TextKey<13>> aps;
-  for (const char* ap : {"Пулково", "Внуково", "Толмачево"}) aps.add(ap);
-  EXPECT_EQ(kit::positionFileName(aps, kit::TextKey<13>("Толмачево")), "2.typ");
+  for (const char* ap : {"Пулково"_cp, "Внуково"_cp, "Толмачево"_cp}) aps.add(ap);
+  EXPECT_EQ(kit::positionFileName(aps, kit::TextKey<13>("Толмачево"_cp)), "2.typ");
 }
 
 TEST(FileNames, TextKeysGiveSafeDistinctNamesInTheCurrentDirectory) {
