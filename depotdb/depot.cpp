@@ -10,8 +10,19 @@
 
 namespace depot {
 
-Tstr str;
-kit::Registry<int16_t> sklads;
+const kit::Layout<Tstr> layout(
+    {
+        kit::num(&Tstr::ns).write(5).cell("║"_cp, 6),
+        kit::col(&Tstr::name, 14).write(14).cell("│"_cp, 15),
+        kit::num(&Tstr::art).write(5).cell(" │"_cp, 6),
+        kit::col(&Tstr::firm, 16).write(16).cell(" │"_cp, 16),
+        kit::num(&Tstr::kolvo).write(5).cell("│"_cp, 7),
+        kit::num(&Tstr::price).write(6).cell(" │"_cp, 6),
+    },
+    "║"_cp, false);
+
+Store store({&layout, [](const Tstr& r) { return r.ns; }, kit::numberName});
+Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
     "╔══════╤════════════════╤═══════╤════════════════╤════════╤══════╗"_cp,
@@ -22,50 +33,9 @@ const std::vector<const char*> sh = {
     "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝"_cp,
 };
 
-std::ostream& operator<<(std::ostream& os, const Tstr& r) {
-  using std::setw;
-  os << "║"_cp << setw(6) << r.ns << "│"_cp << setw(15) << r.name << " │"_cp << setw(6) << r.art << " │"_cp << setw(16)
-     << r.firm << "│"_cp << setw(7) << r.kolvo << " │"_cp << setw(6) << r.price << "║"_cp << '\n';
-  os.flush();
-  return os;
-}
+std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os, r); }
 
-std::ostream& row(std::ostream& os, const Tstr& r) { return os << r; }
-
-void dataLine(std::ostream& os, const Tstr& r) {
-  using std::setw;
-  os << setw(5) << r.ns << setw(14) << r.name << setw(5) << r.art << setw(16) << r.firm << setw(5) << r.kolvo
-     << setw(6) << r.price;
-}
-
-kit::TextReader::Got readRecord(kit::TextReader& in, Tstr& r) {
-  using G = kit::TextReader::Got;
-  using kit::low16;
-  long v;
-  G g = in.number(v, true);
-  if (g != G::Ok) return g;
-  r.ns = low16(v);
-  in.column(r.name, 14);
-  kit::filtr(r.name);
-  if (in.number(v, false) != G::Ok) return G::Bad;
-  r.art = low16(v);
-  in.column(r.firm, 16);
-  kit::filtr(r.firm);
-  if (in.number(v, false) != G::Ok) return G::Bad;
-  r.kolvo = low16(v);
-  if (in.number(v, false) != G::Ok) return G::Bad;
-  r.price = low16(v);
-  return G::Ok;
-}
-
-kit::LoadOutcome ReadData(const std::string& fn, int show_rec) {
-  return kit::loadRecords<Tstr>(
-      kit::fsName(fn), str, readRecord, [] {
-        kit::appendToGroup(sklads, str.ns, GetFileName, str);
-        return true;
-      },
-      show_rec != 0, row, kit::outScr, kit::outRes);
-}
+kit::LoadOutcome ReadData(const std::string& fn, int show_rec) { return store.load(kit::fsName(fn), show_rec != 0); }
 
 void shap() { kit::shap(sh); }
 
@@ -76,16 +46,17 @@ kit::KeyPrompt skladPrompt(const char* first) {
   return p;
 }
 
-std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads, skladPrompt(prompt)); }
+std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads(), skladPrompt(prompt)); }
 
 void Prosmotr() {
   auto ns = ChooseSklad("Данные по какому складу просмотреть?\n"_cp);
   if (!ns) return;
-  std::string fn = GetFileName(*ns);
   kit::clrscr();
   std::cout << "Склад "_cp << *ns << ": \n";
   shap();
-  std::vector<Tstr> strmas = kit::readGroup(fn, str);
+  std::optional<std::vector<Tstr>> group = store.readGroup(posOf(*ns));
+  if (!group) return;
+  std::vector<Tstr>& strmas = *group;
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.name, b.name) > 0; });
   for (const Tstr& r : strmas) {
     kit::outScr << r;

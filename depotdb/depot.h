@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "datafile.h"
+#include "cp.h"
+#include "layout.h"
 #include "prompts.h"
-#include "registry.h"
 #include "shell.h"
+#include "store.h"
 
 namespace depot {
 
@@ -27,22 +28,22 @@ static_assert(sizeof(Tstr) == 40, "a record is 40 bytes in a group file");
 
 inline constexpr int rs = sizeof(Tstr);
 
-extern Tstr str;                          // the record buffer
-extern kit::Registry<int16_t> sklads;     // warehouses in order of first appearance
-extern const std::vector<const char*> sh; // table header; the last row closes a table
+// The columns: data-file line, table row, entry checks.
+extern const kit::Layout<Tstr> layout;
+// The warehouses in order of first appearance, their group files, the record buffer.
+using Store = kit::GroupStore<Tstr, int16_t>;
+extern Store store;
+extern Tstr& str;
+extern const std::vector<const char*> sh;  // table header; the last row closes a table
 
-inline int ks() { return sklads.count(); }
-inline int isSklad(int16_t n) { return sklads.contains(n); }
-inline void AddSklad(int16_t n) { sklads.add(n); }
-inline std::string GetFileName(int16_t n) { return kit::numberedFileName(n); }
+inline const kit::Registry<int16_t>& sklads() { return store.registry(); }
+inline int ks() { return store.count(); }
+inline bool isSklad(int16_t n) { return store.has(n); }
+// The registry position of a registered warehouse.
+inline int posOf(int16_t n) { return *store.find(n); }
 
 // One record as a table row (66 characters), then a line end and a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
-std::ostream& row(std::ostream& os, const Tstr& r);
-// One record as a data file line, without the line end.
-void dataLine(std::ostream& os, const Tstr& r);
-// One record from a data file.
-kit::TextReader::Got readRecord(kit::TextReader& in, Tstr& r);
 
 // The loader: a data file (or an addition file, same format) into the group
 // files; with show_rec each record stored is also written as a table row.
@@ -63,6 +64,5 @@ void Udalenie();   // '3' delete goods
 void Poisk();      // '4' search
 void Details();    // '5' article details
 void Sort();       // '6' warehouses ordered by stock of an article
-
 
 }  // namespace depot

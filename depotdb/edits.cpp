@@ -32,22 +32,22 @@ void addFromKeyboard() {
   warehouse.accept = [](int16_t n) { return n != 0; };  // a new warehouse too, but never 0
   warehouse.allowEmptyRegistry = true;
   warehouse.none = "";  // with no warehouse yet the list is simply empty
-  str.ns = *kit::askKey(sklads, warehouse);
+  str.ns = *kit::askKey(sklads(), warehouse);
 
   // A text for a column of the data file, stored cleaned. One that fills the
   // column and begins with a digit would run into the number before it in
   // the data file and come back as a different record; `blankIsEmpty` asks
   // again for a line of blanks only, otherwise only for an empty line.
-  auto askColumn = [](const char* prompt, std::size_t width, bool blankIsEmpty) {
+  auto askColumn = [](const char* prompt, std::size_t width, bool blankIsEmpty, auto field) {
     return kit::askLine([&] { std::cout << prompt; }, width, [&](const std::string& typed) -> const char* {
       if (typed.empty() || (blankIsEmpty && typed.find_first_not_of(' ') == std::string::npos)) return "";
-      char field[32] = {};
-      typed.copy(field, sizeof field - 1);
-      kit::filtr(field);
-      return kit::gluedRefusal(field, width);
+      char cleaned[32] = {};
+      typed.copy(cleaned, sizeof cleaned - 1);
+      kit::filtr(cleaned);
+      return layout.refusal(field, cleaned);
     });
   };
-  kit::setText(str.name, askColumn("Введите название товара: \n"_cp, 14, true));
+  kit::setText(str.name, askColumn("Введите название товара: \n"_cp, 14, true, &Tstr::name));
   kit::filtr(str.name);
 
   kit::clrscr();
@@ -55,7 +55,7 @@ void addFromKeyboard() {
   str.art = kit::ReadNum16AtCursor();
 
   // A line of blanks only is taken and leaves no manufacturer.
-  kit::setText(str.firm, askColumn("Введите производителя: \n"_cp, 16, false));
+  kit::setText(str.firm, askColumn("Введите производителя: \n"_cp, 16, false, &Tstr::firm));
   kit::filtr(str.firm);
 
   kit::clrscr();
@@ -71,25 +71,26 @@ void addFromKeyboard() {
     kit::outRes.flush();
     return;
   }
-  kit::appendToGroup(sklads, str.ns, GetFileName, str);
+  if (!store.append(str)) return;
   kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
   kit::getch();
 }
 
 // One pair of a deletion file: every record of the article leaves the
 // warehouse's group file.
-void deletePair(int16_t tns, int16_t tart) {
+// False when the group file failed: the rest of the file is not applied.
+bool deletePair(int16_t tns, int16_t tart) {
   if (!isSklad(tns)) {
     std::ostringstream msg;
     msg << "\nНеверный номер склада - "_cp << tns << "\n";
     kit::toScreenThenResult(msg.str());
-    return;
+    return true;
   }
   std::cout << "\nПоиск записей для удаления:\n"_cp;
-  int dropped = kit::rewriteGroup(GetFileName(tns), str, [&] {
-    if (str.art != tart) return false;
-    kit::outScr << str;
-    kit::outRes << str;
+  std::optional<long> dropped = store.rewrite(posOf(tns), [&](const Tstr& r) {
+    if (r.art != tart) return false;
+    kit::outScr << r;
+    kit::outRes << r;
     std::cout << "Запись удалена!\n"_cp;
     kit::outRes << "\nЗапись удалена!\n"_cp;
     kit::outRes.flush();
@@ -100,6 +101,7 @@ void deletePair(int16_t tns, int16_t tart) {
     msg << "Неверный артикул - "_cp << tart << "\n";
     kit::toScreenThenResult(msg.str());
   }
+  return dropped.has_value();
 }
 
 void deleteByFile() {
@@ -128,7 +130,7 @@ void deleteByFile() {
       kit::toScreenThenResult(kit::readStopped("удаления"_cp, pairLine));
       break;
     }
-    deletePair(tns, kit::low16(v));
+    if (!deletePair(tns, kit::low16(v))) break;
   }
 }
 
@@ -136,12 +138,12 @@ void deleteByKeyboard() {
   auto chosen = ChooseSklad("Из какого склада удалить? \n"_cp);
   if (!chosen) return;
   int16_t tns = *chosen;
-  std::string fn = GetFileName(tns);
+  int pos = posOf(tns);
 
   kit::clrscr();
   std::cout << "\nВведите артикул для удаления:\n"_cp
             << "Имеются артикулы: \n"_cp;
-  kit::forEachRecord(fn, str, [] { std::cout << str.art << "\n"; });
+  if (!store.forEach(pos, [](const Tstr& r) { std::cout << r.art << "\n"; })) return;
   std::cout << "\n";
   int16_t tart = kit::ReadNum16AtCursor();
 
@@ -150,10 +152,10 @@ void deleteByKeyboard() {
 
   kit::clrscr();
   std::cout << "Поиск записей для удаления:\n"_cp;
-  int dropped = kit::rewriteGroup(fn, str, [&] {
-    if (str.art != tart) return false;
-    kit::outScr << str;
-    kit::outRes << str;
+  std::optional<long> dropped = store.rewrite(pos, [&](const Tstr& r) {
+    if (r.art != tart) return false;
+    kit::outScr << r;
+    kit::outRes << r;
     kit::outRes << "Запись удалена\n"_cp;
     kit::outRes.flush();
     std::cout << "Запись удалена!\n"_cp;

@@ -16,7 +16,7 @@ int main() {
              "\n\t\t\t  Учет товаров на складах, 2026\n"_cp,
              "\n\n  Введите имя файла данных, или просто нажмите Enter для выхода: "_cp};
   c.entry = kit::NameEntry::Line;
-  c.load = [] { return ReadData(kit::FIDS, 0); };
+  c.store = &store;
   c.loadFailure = "\nНе удается открыть файл данных!\n"_cp;
   c.drawMenu = [] {
     std::cout << "\n\n\n\n\n\tМеню:\n\n"_cp
@@ -30,7 +30,5 @@ int main() {
   c.items = {
       {'1', Prosmotr}, {'2', Dop, false, false}, {'3', Udalenie}, {'4', Poisk}, {'5', Details}, {'6', Sort},
   };
-  c.writeBack = kit::writeBackOf(sklads, GetFileName, str, dataLine);
-  c.groupFiles = kit::groupFilesOf(sklads, GetFileName);
   return kit::runShell(c);
 }

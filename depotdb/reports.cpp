@@ -35,14 +35,14 @@ void Poisk() {
   shap();
 
   int found = 0;
-  for (int16_t ns : sklads.keys())
-    kit::forEachRecord(GetFileName(ns), str, [&] {
-      if (std::strcmp(str.name, tname.c_str()) == 0 && str.kolvo == tkolvo && str.price == tprice) {
-        kit::outScr << str;
-        kit::outRes << str;
-        ++found;
-      }
-    });
+  bool read = store.forEachAll([&](const Tstr& r) {
+    if (std::strcmp(r.name, tname.c_str()) == 0 && r.kolvo == tkolvo && r.price == tprice) {
+      kit::outScr << r;
+      kit::outRes << r;
+      ++found;
+    }
+  });
+  if (!read) return;
 
   kit::toResultThenScreen(std::string(sh.back()) + "\n");
   kit::toResultThenScreen(found == 0 ? "Поиск не увенчался успехом. \n"_cp : "Поиск окончен. \n"_cp);
@@ -66,24 +66,25 @@ void Details() {
   }
 
   kit::clrscr();
-  uint16_t total = 0;  // a 16-bit count: it wraps as the stored quantities do
-  uint32_t sum = 0;    // a 32-bit value: each product kolvo * price is formed in 32 bits
-  for (int16_t ns : sklads.keys()) {
-    if (choice == '2' && ns != tns) continue;
-    kit::forEachRecord(GetFileName(ns), str, [&] {
-      if (str.art != tart) return;
-      total = static_cast<uint16_t>(total + static_cast<uint16_t>(str.kolvo));
-      sum += static_cast<uint32_t>(int32_t(str.kolvo) * int32_t(str.price));
+  long total = 0;  // sums over many records do not wrap
+  long sum = 0;
+  for (int pos = 0; pos < ks(); ++pos) {
+    if (choice == '2' && store.key(pos) != tns) continue;
+    bool read = store.forEach(pos, [&](const Tstr& r) {
+      if (r.art != tart) return;
+      total += r.kolvo;
+      sum += long(r.kolvo) * r.price;
     });
+    if (!read) return;
   }
 
   std::ostringstream out;
   out << "Кол-во деталей с артикулом "_cp << tart;
   if (choice == '1')
-    out << " на всех складах равно "_cp << static_cast<int16_t>(total) << "; \n"
-        << "общая стоимость таких деталей составляет "_cp << static_cast<int32_t>(sum) << ". \n";
+    out << " на всех складах равно "_cp << total << "; \n"
+        << "общая стоимость таких деталей составляет "_cp << sum << ". \n";
   else
-    out << " на "_cp << tns << " складе равно "_cp << static_cast<int16_t>(total) << ". \n";
+    out << " на "_cp << tns << " складе равно "_cp << total << ". \n";
   kit::toScreenThenResult(out.str());
 }
 
@@ -93,17 +94,18 @@ void Sort() {
   int16_t tart = kit::ReadNum16AtCursor();
 
   // (warehouse, its total of the article), in registry order
-  std::vector<std::pair<int16_t, int16_t>> totals;
+  std::vector<std::pair<int16_t, long>> totals;
   totals.reserve(std::size_t(ks()));
   int held = 0;
-  for (int16_t ns : sklads.keys()) {
-    uint16_t total = 0;
-    kit::forEachRecord(GetFileName(ns), str, [&] {
-      if (str.art != tart) return;
-      total = static_cast<uint16_t>(total + static_cast<uint16_t>(str.kolvo));
+  for (int pos = 0; pos < ks(); ++pos) {
+    long total = 0;
+    bool read = store.forEach(pos, [&](const Tstr& r) {
+      if (r.art != tart) return;
+      total += r.kolvo;
       ++held;
     });
-    totals.emplace_back(ns, static_cast<int16_t>(total));
+    if (!read) return;
+    totals.emplace_back(store.key(pos), total);
   }
 
   kit::clrscr();

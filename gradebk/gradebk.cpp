@@ -8,18 +8,14 @@
 
 #include "console.h"
 #include "fields.h"
-#include "groupfile.h"
 #include "prompts.h"
 
 namespace gradebk {
 
 using student::discip;
-using student::GetFileName;
-using student::groups;
-using student::kg;
-using student::ks;
 
-Tstr str;
+Store store(student::storeSetup<Tstr>());
+Tstr& str = store.rec();
 const std::vector<const char*>& sh = student::shTitled;
 const std::vector<const char*> sh1 = {
     "╔═══════════════════╤═════════╤══════════╤═════════╗"_cp, "║                   │         │          │         ║"_cp,
@@ -27,18 +23,10 @@ const std::vector<const char*> sh1 = {
     "╠═══════════════════╪═════════╪══════════╪═════════╣"_cp, "╚═══════════════════╧═════════╧══════════╧═════════╝"_cp,
 };
 
-std::ostream& row(std::ostream& os, const Tstr& r) { return os << r; }
 void shap() { kit::shap(sh); }
 void shap1() { kit::shap(sh1); }
 
-kit::LoadOutcome ReadData() {
-  return kit::loadRecords<Tstr>(
-      kit::fsName(kit::FIDS), str, student::readRecord<19>, [] {
-        student::appendStudent(str);
-        return true;
-      }, false, row,
-      kit::outScr, kit::outRes);
-}
+kit::LoadOutcome ReadData() { return store.load(kit::fsName(kit::FIDS), false); }
 
 float sredbal() {
   float sum = 0;
@@ -53,12 +41,12 @@ float sredbal() {
 
 float SrBalDisc(int ng, int nd) {
   float sum = 0;
-  int16_t count = 0;
-  kit::forEachRecord(GetFileName(ng), str, [&] {
-    sum += str.d[nd];
+  long count = 0;
+  store.forEach(ng, [&](const Tstr& r) {
+    sum += r.d[nd];
     ++count;
   });
-  return count == 0 ? 0.0f : sum / count;
+  return count == 0 ? 0.0f : sum / float(count);
 }
 
 std::ostream& p(std::ostream& os, float b) {
@@ -70,11 +58,13 @@ std::ostream& p(std::ostream& os, float b) {
 }
 
 void Prosmotr() {
-  auto g = student::chooseGroup("Студентов какой группы просмотреть?\n"_cp);
+  auto g = student::chooseGroup(store.registry(), "Студентов какой группы просмотреть?\n"_cp);
   if (!g) return;
   kit::clrscr();
   shap();
-  std::vector<Tstr> strmas = student::readGroup(*g, str);
+  std::optional<std::vector<Tstr>> group = store.readGroup(*g);
+  if (!group) return;
+  std::vector<Tstr>& strmas = *group;
   kit::exchangeSort(strmas, student::nameAfter<Tstr>);
   for (const Tstr& r : strmas) {
     kit::outScr << r;
@@ -92,10 +82,10 @@ void SortSredBal() {
   for (int g = 0; g < kg(); ++g) total += std::size_t(ks(g) > 0 ? ks(g) : 0);
   std::vector<Entry> strmas;
   strmas.reserve(total);
-  for (int g = 0; g < kg(); ++g)
-    kit::forEachRecord(GetFileName(g), str, [&] {
-      if (strmas.size() < total) strmas.push_back({str, sredbal()});
-    });
+  bool read = store.forEachAll([&](const Tstr& r) {
+    if (strmas.size() < total) strmas.push_back({r, sredbal()});
+  });
+  if (!read) return;
   kit::exchangeSort(strmas, [](const Entry& a, const Entry& b) { return a.bal < b.bal; });
   shap1();
   for (const Entry& e : strmas) {
@@ -118,8 +108,8 @@ void Modif() {
     kit::closeTable(sh, false, false);
   };
   int found = 0;
-  for (int g = 0; g < kg(); ++g)
-    found += kit::updateInPlace(GetFileName(g), str, [&] {
+  for (int g = 0; g < kg(); ++g) {
+    std::optional<long> changed = store.update(g, [&](Tstr&) {
       if (str.nz != tnz) return false;
       kit::clrscr();
       showRecord();
@@ -129,26 +119,30 @@ void Modif() {
       kit::toResultThenScreen("\nМодификация завершена!\n"_cp);
       return true;
     });
+    if (!changed) return;
+    found += *changed;
+  }
   if (found == 0) kit::toScreenThenResult("\nТакой студент здесь не учится!\n"_cp);
 }
 
 void Dop() {
   std::memset(static_cast<void*>(&str), 0, sizeof str);
-  kit::setText(str.gr, student::askGroupName("Введите название группы.\n"_cp, true));
+  kit::setText(str.gr, student::askGroupName(store.registry(), "Введите название группы.\n"_cp, true,
+                                             [](const std::string& gr) { return student::layout<Tstr>().refusal(&Tstr::gr, gr); }));
   str.nz = student::askRecordBook();
   kit::setText(str.fio, student::askName(16));
   kit::clrscr();
   student::enterMarks(str, "\nВведите оценку по дисциплине '"_cp);
-  student::storeAdded(str, kit::confirmAddition(str));
+  student::storeAdded(store, str, kit::confirmAddition(str));
 }
 
 void Udalenie() {
-  auto g = student::chooseGroup("Выберите группу:\n"_cp);
+  auto g = student::chooseGroup(store.registry(), "Выберите группу:\n"_cp);
   if (!g) return;
   kit::clrscr();
   std::cout << "Введите ФИО:\n"_cp;
   std::string tfio = kit::StdIn.line(16);
-  student::deleteByName(*g, tfio, str);
+  student::deleteByName(store, *g, tfio);
 }
 
 void OprSredBalDiscip() {
@@ -161,12 +155,12 @@ void OprSredBalDiscip() {
       "12");
 
   if (kind == '1') {
-    auto g = student::chooseGroup("Выберите группу:\n"_cp);
+    auto g = student::chooseGroup(store.registry(), "Выберите группу:\n"_cp);
     if (!g) return;
     kit::clrscr();
-    std::cout << "Средний балл группы "_cp << groups[*g].s << " по дисциплине '"_cp << discip[nd] << "' равен "_cp
+    std::cout << "Средний балл группы "_cp << store.key(*g).s << " по дисциплине '"_cp << discip[nd] << "' равен "_cp
               << kit::formatAverage(SrBalDisc(*g, nd));
-    kit::outRes << "\nСредний балл гр. "_cp << groups[*g].s << " по дисциплине '"_cp << discip[nd] << "' равен "_cp
+    kit::outRes << "\nСредний балл гр. "_cp << store.key(*g).s << " по дисциплине '"_cp << discip[nd] << "' равен "_cp
                 << kit::formatAverage(SrBalDisc(*g, nd)) << "\n";
     kit::outRes.flush();
     return;
@@ -185,7 +179,7 @@ void OprSredBalDiscip() {
   float sum = 0;
   for (int g = 0; g < kg(); ++g) {
     float b = SrBalDisc(g, nd);
-    bal.push_back({b, groups[g]});
+    bal.push_back({b, store.key(g)});
     sum += b;
   }
   kit::exchangeSort(bal, [](const GroupAverage& a, const GroupAverage& b) { return a.bal < b.bal; });

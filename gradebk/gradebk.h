@@ -13,11 +13,14 @@ using Tstr = student::Student<19>;
 static_assert(sizeof(Tstr) == 41, "a record is 41 bytes in a group file");
 inline constexpr int rs = sizeof(Tstr);
 
-extern Tstr str;                            // the record buffer
+using Store = student::Store<Tstr>;
+extern Store store;                         // the groups, their group files, the record buffer
+extern Tstr& str;                           // the record buffer
+inline int kg() { return store.count(); }
+inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table, with its title row
 extern const std::vector<const char*> sh1;  // the table of students' averages
 
-std::ostream& row(std::ostream& os, const Tstr& r);
 void shap();
 void shap1();
 

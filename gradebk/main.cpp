@@ -6,8 +6,6 @@
 #include "gradebk.h"
 
 using namespace gradebk;
-using student::GetFileName;
-using student::groups;
 
 namespace {
 const char* const kCredit = "\t\t\t  Учет успеваемости, 2026\n"_cp;
@@ -21,7 +19,7 @@ int main() {
              "\n\t\tСистема обработки данных об успеваемости студентов\n\t\t             некоторых групп потока\n"_cp,
              "\n\n\t\tВведите имя файла данных: "_cp};
   c.entry = kit::NameEntry::Word;
-  c.load = ReadData;
+  c.store = &store;
   c.loadFailure = "Не удается открыть файл данных!!"_cp;
   c.clearBeforeFailure = true;
   c.afterLoad = [] {
@@ -46,8 +44,5 @@ int main() {
       {'d', Udalenie, true, true},
       {'e', OprSredBalDiscip, true, true},
   };
-  c.writeBack = kit::writeBackOf(
-      groups, [](const student::GroupKey& k) { return GetFileName(k); }, str, student::dataLine<19>);
-  c.groupFiles = kit::groupFilesOf(groups, [](const student::GroupKey& k) { return GetFileName(k); });
   return kit::runShell(c);
 }

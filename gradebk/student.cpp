@@ -5,8 +5,6 @@
 
 namespace student {
 
-Groups groups(true);
-
 const char* const discip[kDisciplines] = {"Математика"_cp, "Физика"_cp, "Ин. яз"_cp, "Программирование"_cp};
 
 const std::vector<const char*> shTitled = {
@@ -23,11 +21,11 @@ const std::vector<const char*> shBoxed(shTitled.begin() + 1, shTitled.end());
 
 const char* const kNoGroups = "Нет ни одной группы: данных о студентах нет.\n"_cp;
 
-void listGroups() {
-  for (int i = 0; i < kg(); ++i) std::cout << i + 1 << ". " << groups[i].s << '\n';
+void listGroups(const Groups& groups) {
+  for (int i = 0; i < groups.count(); ++i) std::cout << i + 1 << ". " << groups[i].s << '\n';
 }
 
-std::optional<int> chooseGroup(const char* question) {
+std::optional<int> chooseGroup(const Groups& groups, const char* question) {
   kit::NumberedChoice how;
   how.none = kNoGroups;
   std::optional<int> n = kit::chooseNumbered(question, kit::keyNames(groups), how);
@@ -35,21 +33,20 @@ std::optional<int> chooseGroup(const char* question) {
   return *n - 1;
 }
 
-std::string askGroupName(const char* prompt, bool listExisting) {
+std::string askGroupName(const Groups& groups, const char* prompt, bool listExisting,
+                         const std::function<const char*(const std::string&)>& refuse) {
   return kit::askLine(
       [&] {
         std::cout << prompt;
         if (listExisting) {
           std::cout << "Имеются группы: \n"_cp;
-          listGroups();
+          listGroups(groups);
         }
       },
       kGroupColumn,
-      [](const std::string& gr) -> const char* {
+      [&](const std::string& gr) -> const char* {
         if (gr.empty()) return "";
-        // A 9-character group beginning with a digit would run into the
-        // record-book number before it in the data file.
-        return kit::gluedRefusal(gr.c_str(), kGroupColumn);
+        return refuse(gr);
       });
 }
 

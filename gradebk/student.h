@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -24,9 +25,9 @@
 #include <vector>
 
 #include "console.h"
-#include "datafile.h"
 #include "fields.h"
-#include "groupfile.h"
+#include "layout.h"
+#include "store.h"
 #include "registry.h"
 #include "shell.h"
 
@@ -49,21 +50,20 @@ static_assert(sizeof(Student<18>) == 40, "examlog's record is 40 bytes in a grou
 inline constexpr int kLineName = 17, kLineNumber = 8, kLineGroup = 9, kLineMark = 5;
 inline constexpr std::size_t kGroupColumn = 9;
 
-// ---- the group registry ----
+// ---- the group store ----
 
 using GroupKey = kit::TextKey<11>;
 using Groups = kit::Registry<GroupKey>;
-// The groups in order of first appearance; the counter of each is its number
-// of records (ks), kept by the load, the additions and the deletions.
-extern Groups groups;
+// The groups in order of first appearance, each with its group file; the
+// counter of each group is its number of records (ks), kept by the load,
+// the additions and the deletions.
+template <class Rec>
+using Store = kit::GroupStore<Rec, GroupKey>;
 
-inline int kg() { return groups.count(); }
-inline int16_t& ks(int pos) { return groups.counter(pos); }
-inline int isGroup(const char* gr) { return groups.contains(GroupKey(gr)); }
-inline void AddGroup(const char* gr) { groups.add(GroupKey(gr)); }
-inline int ind(const char* gr) { return groups.ind(GroupKey(gr)); }
-inline std::string GetFileName(const GroupKey& gr) { return kit::textKeyFileName(gr); }
-inline std::string GetFileName(int pos) { return GetFileName(groups[pos]); }
+template <class Rec>
+GroupKey groupOf(const Rec& r) {
+  return GroupKey(r.gr);
+}
 
 // ---- texts ----
 
@@ -76,78 +76,40 @@ extern const std::vector<const char*> shBoxed;
 // Shown instead of a group list while no group is registered.
 extern const char* const kNoGroups;
 
-// ---- data file ----
+// ---- data file and table row ----
 
-// The name, the record-book number and the group of one line. End when the
-// file holds nothing more (only blanks and line ends); Bad when the line
-// cannot be read or its number could not be written back apart from the name
-// column.
-template <std::size_t N>
-kit::TextReader::Got readHead(kit::TextReader& in, Student<N>& r) {
-  using G = kit::TextReader::Got;
-  if (in.onlyBlanksLeft()) return G::End;
-  in.column(r.fio, Student<N>::kNameColumn);
-  kit::filtr(r.fio);
-  long v;
-  if (in.number(v, true) != G::Ok) return G::Bad;
-  // The name column covers the written name and the first characters of the
-  // number's field: those must stay blank for the line to read back.
-  constexpr int overlap = int(Student<N>::kNameColumn) - kLineName;
-  if (overlap > 0 && std::to_string(v).size() > std::size_t(kLineNumber - overlap)) return G::Bad;
-  if (v < INT32_MIN || v > INT32_MAX) return G::Bad;
-  r.nz = static_cast<int32_t>(v);
-  in.column(r.gr, kGroupColumn);
-  kit::filtr(r.gr);
-  return G::Ok;
+// The columns of a student record: the name in the first `kNameColumn`
+// characters of a line (written in 17), the record-book number, the group in
+// the 9 characters after it, the four marks; in a table row a 0 mark is a
+// blank cell.
+template <class Rec>
+std::vector<kit::Column> columns() {
+  std::vector<kit::Column> c = {
+      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(kLineName).cell("║"_cp, 18),
+      kit::num(&Rec::nz).acrossLines().write(kLineNumber).cell(" │"_cp, 8),
+      kit::col(&Rec::gr, int(kGroupColumn)).write(kLineGroup).cell(" │"_cp, 10),
+  };
+  for (int i = 0; i < kDisciplines; ++i)
+    c.push_back(kit::num(&Rec::d, std::size_t(i)).write(kLineMark).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
+  return c;
 }
-
-// The four marks and the line end after them. Bad for a missing mark, one
-// that does not fit in 16 bits, or one of five digits after the first, which
-// the written line would run into the mark before it.
-template <std::size_t N>
-kit::TextReader::Got readMarks(kit::TextReader& in, Student<N>& r) {
-  using G = kit::TextReader::Got;
-  for (int i = 0; i < kDisciplines; ++i) {
-    long v;
-    if (in.number(v, false) != G::Ok) return G::Bad;
-    if (v < INT16_MIN || v > INT16_MAX || (i > 0 && v >= 10000)) return G::Bad;
-    r.d[i] = static_cast<int16_t>(v);
-  }
-  in.skipOne();
-  return G::Ok;
+template <class Rec>
+const kit::Layout<Rec>& layout() {
+  static const kit::Layout<Rec> l(columns<Rec>(), " ║"_cp, true);
+  return l;
 }
-
-template <std::size_t N>
-kit::TextReader::Got readRecord(kit::TextReader& in, Student<N>& r) {
-  kit::TextReader::Got g = readHead(in, r);
-  return g == kit::TextReader::Ok ? readMarks(in, r) : g;
-}
-
-// One record as a data-file line, without the line end.
-template <std::size_t N>
-void dataLine(std::ostream& os, const Student<N>& r) {
-  using std::setw;
-  os << setw(kLineName) << r.fio << setw(kLineNumber) << r.nz << setw(kLineGroup) << r.gr;
-  for (int i = 0; i < kDisciplines; ++i) os << setw(kLineMark) << r.d[i];
-}
-
-// ---- table row ----
 
 // One record as a table row (70 characters), a line end, and a flush.
 template <std::size_t N>
 std::ostream& operator<<(std::ostream& os, const Student<N>& r) {
-  using std::setw;
-  os << "║"_cp << setw(18) << r.fio << " │"_cp << setw(8) << r.nz << " │"_cp << setw(10) << r.gr << "│"_cp;
-  for (int i = 0; i < kDisciplines; ++i) {
-    if (r.d[i] == 0)
-      os << "     ";
-    else
-      os << setw(5) << r.d[i];
-    os << (i < kDisciplines - 1 ? " │"_cp : " ║"_cp);
-  }
-  os << '\n';
-  os.flush();
-  return os;
+  return layout<Student<N>>().row(os, r);
+}
+
+// The store of a student program: its group files named by the group, the
+// counter of each group its number of records.
+template <class Rec>
+typename Store<Rec>::Setup storeSetup() {
+  return {&layout<Rec>(), groupOf<Rec>, kit::textName<GroupKey>, kit::Counters::Records};
 }
 
 // The viewers' order: by name, byte by byte as unsigned codes.
@@ -159,24 +121,19 @@ bool nameAfter(const Rec& a, const Rec& b) {
 // ---- group selection ----
 
 // One line per registered group: its number from 1, ". ", the name.
-void listGroups();
+void listGroups(const Groups& groups);
 // Asks `question` with the list of groups until a listed number is typed;
 // gives the registry position. With no group registered it says so and gives
 // nothing.
-std::optional<int> chooseGroup(const char* question);
-
-// The records of the group at `pos`, in file order, through `buf`: as many
-// as the group's count ks says, never more.
-template <class Rec>
-std::vector<Rec> readGroup(int pos, Rec& buf) {
-  return kit::readGroup(GetFileName(pos), buf, std::size_t(ks(pos) > 0 ? ks(pos) : 0));
-}
+std::optional<int> chooseGroup(const Groups& groups, const char* question);
 
 // ---- keyboard entry of a student ----
 
 // The group name, 1 to 9 characters as typed; `listExisting` lists the groups
-// under the prompt.
-std::string askGroupName(const char* prompt, bool listExisting);
+// under the prompt; refuse() gives the note for a text the data file could
+// not hold (or nullptr).
+std::string askGroupName(const Groups& groups, const char* prompt, bool listExisting,
+                         const std::function<const char*(const std::string&)>& refuse);
 // A record-book number from 1 to 99999.
 int32_t askRecordBook();
 // A name of 1 to `max` characters as typed.
@@ -190,26 +147,15 @@ void enterMarks(Student<N>& r, const char* prompt) {
   for (int i = 0; i < kDisciplines; ++i) r.d[i] = m[std::size_t(i)];
 }
 
-// Appends the record in `buf` to its group file, registering the group first
-// when it is new, and counts it in the group's ks.
-template <class Rec>
-void appendStudent(Rec& buf) {
-  GroupKey key(buf.gr);
-  kit::appendToGroup(
-      groups, key, [](const GroupKey& k) { return GetFileName(k); }, buf);
-  ++ks(groups.ind(key));
-}
-
 // The end of an addition: the confirmed record is stored, with the message;
 // otherwise nothing is.
 template <class Rec>
-void storeAdded(Rec& buf, bool confirmed) {
+void storeAdded(Store<Rec>& store, const Rec& r, bool confirmed) {
   if (!confirmed) {
     kit::toResultThenScreen("\nОтказ от добавления.\n"_cp);
     return;
   }
-  appendStudent(buf);
-  kit::toResultThenScreen("\nЗапись добавлена!\n"_cp);
+  if (store.append(r)) kit::toResultThenScreen("\nЗапись добавлена!\n"_cp);
 }
 
 // ---- deletion ----
@@ -218,17 +164,16 @@ void storeAdded(Rec& buf, bool confirmed) {
 // showing each one; the group file is rewritten through the scratch file
 // even when nothing matches.
 template <class Rec>
-void deleteByName(int pos, const std::string& name, Rec& buf) {
-  kit::outRes << "\nУдаление студента "_cp << name << " из группы "_cp << groups[pos].s << "... \n";
+void deleteByName(Store<Rec>& store, int pos, const std::string& name) {
+  kit::outRes << "\nУдаление студента "_cp << name << " из группы "_cp << store.key(pos).s << "... \n";
   kit::outRes.flush();
   kit::clrscr();
   std::cout << "Поиск записей для удаления:\n\n"_cp;
-  int deleted = kit::rewriteGroup(GetFileName(pos), buf, [&] {
-    if (name != buf.fio) return false;
-    kit::outScr << buf;
-    kit::outRes << buf;
+  std::optional<long> deleted = store.rewrite(pos, [&](const Rec& r) {
+    if (name != r.fio) return false;
+    kit::outScr << r;
+    kit::outRes << r;
     kit::toResultThenScreen("\nЗапись удалена!\n"_cp);
-    --ks(pos);
     return true;
   });
   if (deleted == 0) kit::toScreenThenResult("Не найдено записей для удаления.\n"_cp);

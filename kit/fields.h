@@ -33,18 +33,6 @@ int16_t ReadNum16AtCursor();
 // 0.0001 and from 10000000 on.
 std::string formatAverage(float v);
 
-// True for a text that fills its whole column of a data file and begins with
-// a digit: written right after a number it would be read back as part of it.
-inline bool gluesToNumber(const char* text, std::size_t width) {
-  return std::strlen(text) == width && text[0] >= '0' && text[0] <= '9';
-}
-// Shown under a prompt whose last answer was refused for that.
-inline constexpr const char* kGluedRefusal = "(текст во всю ширину поля не может начинаться с цифры)\n"_cp;
-// The note for a text to be stored in such a column, or nullptr when it fits.
-inline const char* gluedRefusal(const char* stored, std::size_t width) {
-  return gluesToNumber(stored, width) ? kGluedRefusal : nullptr;
-}
-
 // Texts compare byte by byte as unsigned code-page-866 codes.
 inline int textCompare(const char* a, const char* b) { return std::strcmp(a, b); }
 

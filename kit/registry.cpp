@@ -31,10 +31,4 @@ std::string textKeyFileName(const char* key) {
   return out + ".typ";
 }
 
-bool isWorkingFileName(const std::string& fsName) {
-  std::string base = fsName.substr(fsName.find_last_of('/') == std::string::npos ? 0 : fsName.find_last_of('/') + 1);
-  if (base == "rezult.rez" || base == "tmp.typ") return true;
-  return base.size() >= 4 && base.compare(base.size() - 4, 4, ".typ") == 0;
-}
-
 }  // namespace kit

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -16,14 +19,19 @@ struct TextKey {
   char s[N] = {};
   TextKey() = default;
   TextKey(const char* t) {  // NOLINT: keys are made from record fields
-    std::strncpy(s, t, N - 1);
-    s[N - 1] = 0;
+    std::size_t n = 0;
+    while (n < N - 1 && t[n]) ++n;
+    std::memcpy(s, t, n);  // the rest stays zero: equal texts are equal bytes
   }
   bool operator==(const TextKey& o) const { return std::strcmp(s, o.s) == 0; }
   operator const char*() const { return s; }
   friend std::ostream& operator<<(std::ostream& os, const TextKey& k) { return os << k.s; }
 };
 
+// The group keys in order of first appearance (the order of every list of
+// keys and of the write-back), found by a hash index beside the list, with an
+// optional counter per key (records per group, records deleted or added:
+// the program decides what it counts).
 template <class Key>
 class Registry {
  public:
@@ -33,48 +41,45 @@ class Registry {
   const Key& operator[](int pos) const { return keys_[std::size_t(pos)]; }
   const std::vector<Key>& keys() const { return keys_; }
 
-  // Position of the last key equal to `key`; 0 when there is none.
-  int ind(const Key& key) const {
-    int at = 0;
-    for (int i = 0; i < count(); ++i)
-      if (keys_[std::size_t(i)] == key) at = i;
-    return at;
+  // Position of `key`, or nothing when it is not registered.
+  std::optional<int> ind(const Key& key) const {
+    auto it = index_.find(bytesOf(key));
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
   }
-  // 1 when `key` is registered, else 0.
-  int contains(const Key& key) const {
-    int found = 0;
-    for (const Key& k : keys_)
-      if (k == key) found = 1;
-    return found;
+  bool contains(const Key& key) const { return index_.count(bytesOf(key)) != 0; }
+  // Appends a key that is not registered yet (its counter starts at 0) and
+  // gives its position; a registered key is left where it is.
+  int add(const Key& key) {
+    auto [it, isNew] = index_.emplace(bytesOf(key), count());
+    if (isNew) {
+      keys_.push_back(key);
+      if (withCounter_) counters_.push_back(0);
+    }
+    return it->second;
   }
-  // Appends without testing for duplicates (callers test first); the new
-  // key's counter starts at 0.
-  void add(const Key& key) {
-    keys_.push_back(key);
-    if (withCounter_) counters_.push_back(0);
-  }
-  int16_t& counter(int pos) { return counters_[std::size_t(pos)]; }
-  int16_t counter(int pos) const { return counters_[std::size_t(pos)]; }
+  bool hasCounters() const { return withCounter_; }
+  int32_t& counter(int pos) { return counters_[std::size_t(pos)]; }
+  int32_t counter(int pos) const { return counters_[std::size_t(pos)]; }
   void resetCounters() {
     for (auto& c : counters_) c = 0;
   }
 
  private:
+  // Keys are compared as their bytes (text keys are zero-filled after the text).
+  static std::string bytesOf(const Key& key) {
+    static_assert(std::has_unique_object_representations_v<Key>, "a key is compared by its bytes");
+    return std::string(reinterpret_cast<const char*>(&key), sizeof key);
+  }
   bool withCounter_;
   std::vector<Key> keys_;
-  std::vector<int16_t> counters_;
+  std::vector<int32_t> counters_;
+  std::unordered_map<std::string, int> index_;
 };
 
 // Group file of a numeric key: prefix, the number in decimal, ".typ"
 // (12 -> "12.typ", with prefix "Dep": "Dep12.typ"; a registry position the same way).
 std::string numberedFileName(long n, const char* prefix = "");
-
-// Group file named by the key's registry position ("0.typ" for the first).
-// A key that is not registered has no group file: the name is empty.
-template <class Key>
-std::string positionFileName(const Registry<Key>& reg, const Key& key) {
-  return reg.contains(key) ? numberedFileName(reg.ind(key)) : std::string();
-}
 
 // The keys as texts, in registry order.
 template <class Key>
@@ -94,9 +99,5 @@ std::vector<std::string> keyNames(const Registry<Key>& reg) {
 // every other byte, and a leading dot, becomes %XX. The mapping is injective
 // and never gives the scratch file's name.
 std::string textKeyFileName(const char* key);
-
-// True for a name the programs keep for their own files: the result file, the
-// scratch file, and every group file (all end in ".typ").
-bool isWorkingFileName(const std::string& fsName);
 
 }  // namespace kit

@@ -9,7 +9,7 @@
 namespace kit {
 
 std::string FIDS;
-const char* const FRP = "rezult.rez";
+const char* const FRP = kResultFile;
 TextOut outRes;
 
 std::string fsName(const std::string& typed) { return cp866ToUtf8(typed); }
@@ -89,7 +89,8 @@ int runShell(const ShellConfig& cfg) {
       return 0;
     }
     outRes.open(FRP);
-    outcome = cfg.load();
+    outcome = cfg.store->load(fsName(FIDS), false);
+    cfg.store->markUnchanged();
     if (!outcome.opened) {
       if (cfg.clearBeforeFailure) clrscr();
       cputs(cfg.loadFailure);
@@ -105,7 +106,7 @@ int runShell(const ShellConfig& cfg) {
     if (outcome.badLine) {
       cputs("\n\nОшибка в строке "_cp + std::to_string(outcome.badLine) +
             " файла данных: загрузка прервана, прочитано записей: "_cp + std::to_string(outcome.count) + ".\n" +
-            (cfg.writeBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
+            (cfg.writesBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
       getch();
     }
     if (cfg.afterLoad) cfg.afterLoad();
@@ -126,7 +127,7 @@ int runShell(const ShellConfig& cfg) {
     signal = e.signal;
     if (!loaded) {
       outRes.close();
-      std::remove(kScratchFile);
+      cfg.store->removeFiles();  // a load cut short leaves no group file
       restoreScreen();
       consoleEnd();
       return signal ? 128 + signal : 0;
@@ -135,15 +136,22 @@ int runShell(const ShellConfig& cfg) {
 
   restoreScreen();
   outRes.close();
-  if (cfg.writeBack) {
-    if (outcome.badLine) {
+  if (cfg.writesBack) {
+    if (outcome.failed || cfg.store->damaged()) {
+      std::string msg = "Файл данных "_cp + FIDS + " не перезаписан: рабочие файлы программы повреждены.\n"_cp;
+      cputs(msg);
+      afterwordCp866(msg);
+      status = 1;
+    } else if (outcome.badLine) {
       std::string msg = "Файл данных "_cp + FIDS + " не перезаписан: он прочитан не полностью (ошибка в строке "_cp +
                         std::to_string(outcome.badLine) + ").\n";
       cputs(msg);
       afterwordCp866(msg);
     } else {
       std::string error;
-      if (!cfg.writeBack(error)) {
+      bool written = replaceFile(
+          fsName(FIDS), [&](int fd, int& err) { return cfg.store->writeLines(fd, err); }, error);
+      if (!written) {
         std::string msg = "Не удалось записать файл данных "_cp + FIDS + ": " + error +
                           ".\nФайл данных оставлен без изменений.\n"_cp;
         cputs(msg);
@@ -152,8 +160,7 @@ int runShell(const ShellConfig& cfg) {
       }
     }
   }
-  for (const std::string& name : cfg.groupFiles()) std::remove(name.c_str());
-  std::remove(kScratchFile);
+  cfg.store->removeFiles();
   consoleEnd();
   if (status == 0 && signal) status = 128 + signal;
   return status;

@@ -10,13 +10,13 @@
 
 #include "console.h"
 #include "datafile.h"
+#include "store.h"
 #include "textout.h"
 
 namespace kit {
 
 extern std::string FIDS;          // the data file name as typed (code page 866)
 extern const char* const FRP;     // "rezult.rez"
-extern TextOut outRes;            // the result file (CR LF line ends)
 
 // A typed (code-page-866) file name as the file system's name.
 std::string fsName(const std::string& typed);
@@ -62,36 +62,16 @@ struct ShellConfig {
   NameEntry entry = NameEntry::Line;
   std::string fixedName;              // with NameEntry::Fixed
   std::size_t nameLimit = 12;         // characters of a typed data file name
-  std::function<LoadOutcome()> load;  // the start-up load, without echo
+  StoreBase* store = nullptr;         // the program's group store: loaded at start, written back at the end
   std::string loadFailure;            // the message when the data file cannot be opened
   bool clearBeforeFailure = false;
   std::function<void()> afterLoad;
   std::function<void()> drawMenu;     // the menu screen, after the screen was cleared
   std::vector<MenuItem> items;
-  // Writes the data file back; empty where the program keeps it unchanged.
-  std::function<bool(std::string& error)> writeBack;
-  std::function<std::vector<std::string>()> groupFiles;  // names of all group files
+  bool writesBack = true;             // false where the program keeps the data file unchanged
 };
 
 // Runs the whole program; returns the exit status.
 int runShell(const ShellConfig& cfg);
-
-// The standard write-back for a program: all groups, in the data file's layout.
-template <class Key, class Rec, class NameOf>
-std::function<bool(std::string&)> writeBackOf(const Registry<Key>& reg, NameOf nameOf, Rec& buf,
-                                              void (*line)(std::ostream&, const Rec&)) {
-  return [&reg, nameOf, &buf, line](std::string& error) {
-    return writeBack(fsName(FIDS), reg, nameOf, buf, line, error);
-  };
-}
-
-template <class Key, class NameOf>
-std::function<std::vector<std::string>()> groupFilesOf(const Registry<Key>& reg, NameOf nameOf) {
-  return [&reg, nameOf] {
-    std::vector<std::string> names;
-    for (const Key& k : reg.keys()) names.push_back(nameOf(k));
-    return names;
-  };
-}
 
 }  // namespace kit

@@ -38,4 +38,7 @@ class TextOut : public std::ostream {
   CrLfBuf buf_;
 };
 
+// The result file's stream, open from the start-up to the shut-down.
+extern TextOut outRes;
+
 }  // namespace kit

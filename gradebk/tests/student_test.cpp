@@ -26,9 +26,9 @@ student::Student<N> make(const char* fio, int32_t nz, const char* gr, int16_t d0
 
 template <std::size_t N>
 std::string lineOf(const student::Student<N>& r) {
-  std::ostringstream os;
-  student::dataLine(os, r);
-  return os.str();
+  std::string s;
+  student::layout<student::Student<N>>().writeLine(s, r);
+  return s;
 }
 
 // Writes the records as a data file and reads it back.
@@ -40,14 +40,16 @@ void expectRoundTrip(const std::vector<student::Student<N>>& recs) {
   in.openText(text);
   for (const auto& want : recs) {
     student::Student<N> got{};
-    ASSERT_EQ(student::readRecord(in, got), G::Ok) << text;
+    long bad = 0;
+    ASSERT_EQ(student::layout<student::Student<N>>().read(in, got, bad), G::Ok) << text;
     EXPECT_STREQ(got.fio, want.fio);
     EXPECT_EQ(int32_t{got.nz}, int32_t{want.nz});  // copies: the fields are packed
     EXPECT_STREQ(got.gr, want.gr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(int{got.d[i]}, int{want.d[i]}) << "mark " << i << " of " << want.fio;
   }
   student::Student<N> none{};
-  EXPECT_EQ(student::readRecord(in, none), G::End);
+  long bad = 0;
+  EXPECT_EQ(student::layout<student::Student<N>>().read(in, none, bad), G::End);
 }
 
 TEST(StudentLine, WrittenInFixedColumns) {
@@ -92,7 +94,7 @@ TEST(StudentLine, ReadsUntilTheEndOfTheFile) {
       {"cut short at the end", ok + "\r\n      Иванов И.И.   12345"_cp, {G::Ok, G::Bad}},
       {"name only", "      Иванов И.И.\r\n"_cp, {G::Bad}},
       {"blank line between records", ok + "\r\n\r\n" + ok + "\r\n", {G::Ok, G::Bad}},
-      {"blanks after the last mark shift the next line", ok + "  \r\n" + ok + "\r\n", {G::Ok, G::Bad}},
+      {"blanks after the last mark are taken", ok + "  \t\r\n" + ok + "\r\n", {G::Ok, G::Ok, G::End}},
       // The name column would take the first digit of the number back.
       {"number of 8 digits", "      Иванов И.И. 12345678   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
       {"negative number of 7 digits", "      Иванов И.И. -1234567   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
@@ -105,7 +107,8 @@ TEST(StudentLine, ReadsUntilTheEndOfTheFile) {
     in.openText(c.text);
     for (std::size_t i = 0; i < c.outcomes.size(); ++i) {
       student::Student<19> r{};
-      EXPECT_EQ(student::readRecord(in, r), c.outcomes[i]) << c.what << ", read " << i + 1;
+      long bad = 0;
+      EXPECT_EQ(student::layout<student::Student<19>>().read(in, r, bad), c.outcomes[i]) << c.what << ", read " << i + 1;
     }
   }
 }

@@ -13,7 +13,9 @@
 #include "e2e.h"
 #include "fake_keys.h"
 #include "fields.h"
-#include "groupfile.h"
+#include "failure.h"
+#include "store.h"
+#include "textreader.h"
 #include "registry.h"
 
 namespace {
@@ -71,28 +73,38 @@ TEST(ReadNum, SixteenBitVariantKeepsTheLowBitsAndClearingVariantClearsTheLine) {
   EXPECT_EQ(kit::screen().rowText(1), "old 5");
 }
 
-TEST(Registry, KeepsFirstAppearanceOrderAndIndFindsTheLastEqualKey) {
+TEST(Registry, KeepsFirstAppearanceOrderAndFindsKeysByIndex) {
   kit::Registry<int16_t> r(true);
-  for (int16_t k : {5, 3, 5})
-    if (!r.contains(k)) r.add(k);
+  EXPECT_EQ(r.add(5), 0);
+  EXPECT_EQ(r.add(3), 1);
+  EXPECT_EQ(r.add(5), 0);  // already there: stays where it is
   ASSERT_EQ(r.count(), 2);
   EXPECT_EQ(r[0], 5);
   EXPECT_EQ(r[1], 3);
   EXPECT_EQ(r.ind(3), 1);
-  EXPECT_EQ(r.ind(9), 0);
-  EXPECT_EQ(r.contains(9), 0);
-  r.counter(1) = 4;
+  EXPECT_EQ(r.ind(5), 0);
+  EXPECT_EQ(r.ind(9), std::nullopt);  // absent is not the first position
+  EXPECT_FALSE(r.contains(9));
+  r.counter(1) = 40000;  // counters hold more than 16 bits
   r.add(7);
-  EXPECT_EQ(r.counter(1), 4);
+  EXPECT_EQ(r.counter(1), 40000);
   EXPECT_EQ(r.counter(2), 0);
 
   kit::Registry<kit::TextKey<11>> t;
   t.add("ab");
   t.add("cd");
-  t.add("ab");  // the append itself does not test
-  EXPECT_EQ(t.ind("ab"), 2);
-  EXPECT_EQ(t.contains("cd"), 1);
-  EXPECT_EQ(t.contains("c"), 0);
+  t.add("ab");
+  EXPECT_EQ(t.count(), 2);
+  EXPECT_EQ(t.ind("ab"), 0);
+  EXPECT_TRUE(t.contains("cd"));
+  EXPECT_FALSE(t.contains("c"));
+  EXPECT_FALSE(t.contains("ab "));  // blanks count
+  EXPECT_EQ(t.add("abcdefghij"), 2);
+  EXPECT_TRUE(t.contains("abcdefghijKLM"));  // a key is cut to its element, as from a record field
+
+  kit::Registry<int16_t> many;  // thousands of keys, found by index
+  for (int k = 0; k < 5000; ++k) many.add(int16_t(k * 7));
+  EXPECT_EQ(many.ind(int16_t(4999 * 7)), 4999);
 }
 
 TEST(FileNames, NumberedNames) {
@@ -100,9 +112,8 @@ TEST(FileNames, NumberedNames) {
   EXPECT_EQ(kit::numberedFileName(12), "12.typ");
   EXPECT_EQ(kit::numberedFileName(-3), "-3.typ");
   EXPECT_EQ(kit::numberedFileName(12, "Dep"), "Dep12.typ");
-  kit::Registry<kit::TextKey<13>> aps;
-  for (const char* ap : {"Пулково"_cp, "Внуково"_cp, "Толмачево"_cp}) aps.add(ap);
-  EXPECT_EQ(kit::positionFileName(aps, kit::TextKey<13>("Толмачево"_cp)), "2.typ");
+  EXPECT_EQ(kit::positionName(kit::TextKey<13>("Толмачево"_cp), 2), "2.typ");
+  EXPECT_EQ(kit::depName(12, 0), "Dep12.typ");
 }
 
 TEST(FileNames, TextKeysGiveSafeDistinctNamesInTheCurrentDirectory) {
@@ -179,9 +190,11 @@ TEST(TextReader, ReadsColumnsNumbersAndWordsAcrossCrLf) {
   kit::TextReader in;
   in.openText("  12abc def   7\r\nword2 -5\r\n\r\n");
   long v;
+  std::string s;
   ASSERT_EQ(in.number(v, true), kit::TextReader::Ok);
   EXPECT_EQ(v, 12);
-  EXPECT_EQ(in.columnText(9), "abc def  ");
+  ASSERT_EQ(in.column(s, 9), kit::TextReader::Ok);
+  EXPECT_EQ(s, "abc def  ");
   ASSERT_EQ(in.number(v, false), kit::TextReader::Ok);
   EXPECT_EQ(v, 7);
   EXPECT_EQ(in.number(v, false), kit::TextReader::Bad);  // a line end where the number should be
@@ -191,87 +204,95 @@ TEST(TextReader, ReadsColumnsNumbersAndWordsAcrossCrLf) {
   EXPECT_EQ(in.line(), 2);
   ASSERT_EQ(in.number(v, false), kit::TextReader::Ok);
   EXPECT_EQ(v, -5);
-  EXPECT_EQ(in.columnText(5), "");  // a column stops at the line end
+  ASSERT_EQ(in.column(s, 5), kit::TextReader::Ok);
+  EXPECT_EQ(s, "");  // a column stops at the line end
+  EXPECT_TRUE(in.onlyBlanksLeft());
   EXPECT_EQ(in.number(v, true), kit::TextReader::End);
   EXPECT_FALSE(in.open("/"));
   EXPECT_FALSE(in.open("/no/such/file"));
+
   kit::TextReader bad;
-  bad.openText("x1");
+  bad.openText(std::string("x1 a\0b", 7));
   EXPECT_EQ(bad.number(v, true), kit::TextReader::Bad);
+  bad.skipOne();
+  ASSERT_EQ(bad.number(v, false), kit::TextReader::Ok);
+  EXPECT_EQ(bad.word(w), kit::TextReader::Bad);  // a NUL is no text
+  bad.openText("1234567890123456789");
+  EXPECT_EQ(bad.number(v, true), kit::TextReader::Bad);  // beyond any field
+
+  kit::TextReader ends;
+  ends.openText("5 \t\r\n6x\n");
+  ASSERT_EQ(ends.number(v, true), kit::TextReader::Ok);
+  EXPECT_TRUE(ends.endOfLine());  // blanks, a tab and a stray CR before the line end
+  EXPECT_EQ(ends.line(), 2);
+  ASSERT_EQ(ends.number(v, true), kit::TextReader::Ok);
+  EXPECT_FALSE(ends.endOfLine());
 }
 
-struct Rec {
-  int16_t k;
-  char t[3];
-};
-
-class GroupFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = e2e::tempDir();
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+TEST(TextReader, ReadsAFileInBlocksWithLineEndsAcrossTheirBorders) {
+  std::string dir = e2e::tempDir();
+  // Lines of every length around the block size put a CR LF across a border.
+  std::string text, want;
+  for (int i = 0; i < 40000; ++i) {
+    std::string line = std::to_string(i) + std::string(std::size_t(i % 7), 'x');
+    text += line + "\r\n";
+    want += line + "\n";
   }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+  e2e::writeFile(dir + "/big.txt", text + "lone\rcr");
+  kit::TextReader in;
+  ASSERT_TRUE(in.open(dir + "/big.txt"));
+  std::string got, s;
+  while (!in.atEnd()) {
+    ASSERT_EQ(in.column(s, 100), kit::TextReader::Ok);
+    got += s;
+    if (!in.atEnd()) {
+      got += '\n';
+      in.skipOne();
+    }
   }
-  std::vector<int> keysIn(const std::string& path) {
-    std::vector<int> ks;
-    Rec b;
-    kit::forEachRecord(path, b, [&] { ks.push_back(b.k); });
-    return ks;
-  }
-  std::string dir;
-  std::filesystem::path old;
-};
-
-TEST_F(GroupFiles, AppendRewriteAndUpdateInPlace) {
-  kit::Registry<int16_t> reg;
-  auto name = [](int16_t k) { return kit::numberedFileName(k); };
-  e2e::writeFile("4.typ", "left from an earlier run");
-  for (int16_t k : {4, 9, 4, 4}) kit::appendToGroup(reg, k, name, Rec{k, "ab"});
-  EXPECT_EQ(e2e::readFile("4.typ").size(), 3 * sizeof(Rec));  // created anew, then appended
-  EXPECT_EQ(reg.count(), 2);
-
-  std::string g = "4.typ";
-  {
-    Rec b;
-    int i = 0;
-    kit::updateInPlace(g, b, [&] {
-      b.k = int16_t(10 + i);
-      return i++ != 1;  // change the first and the third
-    });
-  }
-  EXPECT_EQ(keysIn(g), (std::vector<int>{10, 4, 12}));
-
-  Rec b;
-  EXPECT_EQ(kit::rewriteGroup(g, b, [&] { return b.k == 99; }), 0);
-  EXPECT_EQ(keysIn(g), (std::vector<int>{10, 4, 12}));  // unchanged, same order
-  EXPECT_EQ(kit::rewriteGroup(g, b, [&] { return b.k != 4; }), 2);
-  EXPECT_EQ(keysIn(g), (std::vector<int>{4}));
-  EXPECT_FALSE(e2e::exists(kit::kScratchFile));
+  EXPECT_EQ(got, want + "lone\rcr");
+  EXPECT_EQ(in.line(), 40001);
+  EXPECT_EQ(in.readError(), 0);
+  std::filesystem::remove_all(dir);
 }
 
-TEST_F(GroupFiles, ReplaceFileKeepsPermissionsAndNeverHalfWrites) {
+TEST(ReplaceFile, KeepsPermissionsAndNeverHalfWrites) {
+  std::string dir = e2e::tempDir();
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  auto text = [](std::string t) {
+    return [t](int fd, int& err) {
+      if (write(fd, t.data(), t.size()) == ssize_t(t.size())) return true;
+      err = errno;
+      return false;
+    };
+  };
   e2e::writeFile("data.txt", "old\r\n");
   chmod("data.txt", 0640);
   std::string err;
-  ASSERT_TRUE(kit::replaceFile("data.txt", "new\r\n", err)) << err;
+  ASSERT_TRUE(kit::replaceFile("data.txt", text("new\r\n"), err)) << err;
   EXPECT_EQ(e2e::readFile("data.txt"), "new\r\n");
   struct stat st;
   stat("data.txt", &st);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(e2e::files("."), std::vector<std::string>{"data.txt"});
 
+  // A writer that fails leaves the old file and no new one.
+  EXPECT_FALSE(kit::replaceFile("data.txt", [](int, int& e) { e = ENOSPC; return false; }, err));
+  EXPECT_EQ(err, kit::errorText(ENOSPC));
+  EXPECT_EQ(e2e::readFile("data.txt"), "new\r\n");
+  EXPECT_EQ(e2e::files("."), std::vector<std::string>{"data.txt"});
+
   if (geteuid() != 0) {  // root writes anywhere
     chmod(".", 0555);
-    EXPECT_FALSE(kit::replaceFile("data.txt", "lost?", err));
+    EXPECT_FALSE(kit::replaceFile("data.txt", text("lost?"), err));
     EXPECT_FALSE(err.empty());
     chmod(".", 0755);
     EXPECT_EQ(e2e::readFile("data.txt"), "new\r\n");
   }
-  EXPECT_FALSE(kit::replaceFile("missing-dir/data.txt", "x", err));
+  EXPECT_FALSE(kit::replaceFile("missing-dir/data.txt", text("x"), err));
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -110,38 +110,4 @@ TEST(CloseTable, WritesTheBorderWithTheLineEndsAsked) {
   std::filesystem::remove_all(dir);
 }
 
-struct R {
-  int16_t k;
-};
-
-TEST(Loader, CountsAndEchoesOnlyTheRecordsStoredAndStopsAtABadOne) {
-  std::string dir = e2e::tempDir();
-  e2e::writeFile(dir + "/in.txt", "1\r\n-2\r\n3\r\nx\r\n5\r\n");
-  R buf;
-  std::vector<int> stored;
-  std::ostringstream scr, res;
-  kit::LoadOutcome o = kit::loadRecords<R>(
-      dir + "/in.txt", buf,
-      [](kit::TextReader& in, R& r) {
-        long v;
-        kit::TextReader::Got g = in.number(v, true);
-        r.k = kit::low16(v);
-        return g;
-      },
-      [&] {
-        if (buf.k < 0) return false;  // a record the program refuses
-        stored.push_back(buf.k);
-        return true;
-      },
-      true, [](std::ostream& os, const R& r) -> std::ostream& { return os << r.k << ';'; }, scr, res);
-  EXPECT_TRUE(o.opened);
-  EXPECT_EQ(o.count, 2);
-  EXPECT_EQ(o.badLine, 4);
-  EXPECT_EQ(stored, (std::vector<int>{1, 3}));
-  EXPECT_EQ(scr.str(), "1;3;");
-  EXPECT_EQ(res.str(), "1;3;");
-  EXPECT_FALSE(kit::loadRecords<R>(dir + "/none", buf, nullptr, nullptr, false, nullptr, scr, res).opened);
-  std::filesystem::remove_all(dir);
-}
-
 }  // namespace

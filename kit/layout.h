@@ -1,0 +1,163 @@
+// A record's columns, declared once: how each field is read from a line of
+// the data file, how it is written back, how it stands in a table row and
+// which typed texts it must refuse. The reader, the writer, the row writer
+// and the entry checks of a program all come from this one description.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iomanip>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "cp.h"
+#include "textreader.h"
+
+namespace kit {
+
+struct Column {
+  enum class Type : uint8_t { I16, I32, Text };
+  enum class Read : uint8_t {
+    Number,  // a decimal integer after blanks
+    Fixed,   // the next `readWidth` characters, blanks trimmed
+    Word,    // one blank-delimited word
+    None,    // not in the data file (computed by the program)
+  };
+
+  Type type = Type::I16;
+  std::size_t offset = 0;  // in the record
+  std::size_t size = 0;    // bytes of the field
+  Read read = Read::Number;
+  int readWidth = 0;       // Fixed: characters of the column
+  bool crossLines = false; // the field may stand after line ends (the first field does)
+  int writeWidth = -1;     // right-aligned width in the written line; -1: not written
+  const char* before = nullptr;  // the separator before its cell in a table row
+  int cellWidth = -1;      // right-aligned width of its cell; -1: no cell
+  bool blankZero = false;  // a 0 is shown as a blank cell
+  bool (*valid)(std::string_view) = nullptr;  // a value read that is malformed
+
+  // Builders.
+  Column& write(int width) { writeWidth = width; return *this; }
+  Column& cell(const char* sep, int width) { before = sep; cellWidth = width; return *this; }
+  Column& zeroBlank() { blankZero = true; return *this; }
+  Column& acrossLines() { crossLines = true; return *this; }
+  Column& check(bool (*f)(std::string_view)) { valid = f; return *this; }
+  Column& computed() { read = Read::None; return *this; }
+
+  std::size_t capacity() const { return size - 1; }  // characters a text field holds
+};
+
+namespace layout_detail {
+template <class Rec, class M>
+std::size_t offsetOf(M Rec::*m) {
+  static const Rec probe{};
+  return std::size_t(reinterpret_cast<const char*>(&(probe.*m)) - reinterpret_cast<const char*>(&probe));
+}
+}  // namespace layout_detail
+
+// A number field: 16-bit or 32-bit signed.
+template <class Rec, class T>
+Column num(T Rec::*m) {
+  static_assert(std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>, "numbers are 16 or 32 bits");
+  Column c;
+  c.type = std::is_same_v<T, int16_t> ? Column::Type::I16 : Column::Type::I32;
+  c.offset = layout_detail::offsetOf(m);
+  c.size = sizeof(T);
+  return c;
+}
+// One element of a number array field (marks, salaries by month).
+template <class Rec, class T, std::size_t N>
+Column num(T (Rec::*m)[N], std::size_t i) {
+  static_assert(std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>, "numbers are 16 or 32 bits");
+  Column c;
+  c.type = std::is_same_v<T, int16_t> ? Column::Type::I16 : Column::Type::I32;
+  c.offset = layout_detail::offsetOf(m) + i * sizeof(T);
+  c.size = sizeof(T);
+  return c;
+}
+// A text field read as a fixed column of `width` characters.
+template <class Rec, std::size_t N>
+Column col(char (Rec::*m)[N], int width) {
+  Column c;
+  c.type = Column::Type::Text;
+  c.offset = layout_detail::offsetOf(m);
+  c.size = N;
+  c.read = Column::Read::Fixed;
+  c.readWidth = width;
+  return c;
+}
+// A text field read as one blank-delimited word (at most N-1 characters).
+template <class Rec, std::size_t N>
+Column word(char (Rec::*m)[N]) {
+  Column c = col(m, 0);
+  c.read = Column::Read::Word;
+  return c;
+}
+
+// The untyped core of a layout (the byte image of a record).
+class LayoutBase {
+ public:
+  LayoutBase(std::vector<Column> cols, const char* rowEnd, bool lineEnds)
+      : cols_(std::move(cols)), rowEnd_(rowEnd), lineEnds_(lineEnds) {}
+
+  // One record from the reader into `rec` (zeroed first): Ok, End (no record
+  // begins: only blanks and line ends are left) or Bad, with the line at fault.
+  TextReader::Got read(TextReader& in, void* rec, std::size_t size, long& badLine) const;
+  // The record as a data-file line, without the line end, appended to `out`.
+  void writeLine(std::string& out, const void* rec) const;
+  // The row cells of the record and the row's end, no line end.
+  void cells(std::ostream& os, const void* rec) const;
+  // The note under a prompt for a typed text that the field at `offset` must
+  // refuse (it would not read back from the data file), or nullptr.
+  const char* refusal(std::size_t offset, std::string_view text) const;
+  // True when the record would read back from its written line unchanged.
+  bool separable(const void* rec) const;
+
+  const std::vector<Column>& columns() const { return cols_; }
+
+ private:
+  // The number of characters the written line gives the field's value.
+  std::string valueText(const Column& c, const void* rec) const;
+
+  std::vector<Column> cols_;
+  const char* rowEnd_;
+  bool lineEnds_;
+};
+
+// The note written under a prompt whose text fills its whole column and
+// begins with a digit (it would run into the number before it).
+inline constexpr const char* kGluedRefusal = "(текст во всю ширину поля не может начинаться с цифры)\n"_cp;
+
+template <class Rec>
+class Layout : public LayoutBase {
+ public:
+  // `rowEnd`: written after the last cell of a row. `lineEnds`: a record ends
+  // with its line (only blanks and tabs may stand between its last field and
+  // the line end); otherwise the next record may follow on the same line.
+  Layout(std::vector<Column> cols, const char* rowEnd, bool lineEnds)
+      : LayoutBase(std::move(cols), rowEnd, lineEnds) {}
+
+  TextReader::Got read(TextReader& in, Rec& r, long& badLine) const {
+    return LayoutBase::read(in, &r, sizeof r, badLine);
+  }
+  void writeLine(std::string& out, const Rec& r) const { LayoutBase::writeLine(out, &r); }
+  // One table row: the cells, the row's end, a line end; then a flush.
+  std::ostream& row(std::ostream& os, const Rec& r) const {
+    cells(os, &r);
+    os << '\n';
+    os.flush();
+    return os;
+  }
+  using LayoutBase::cells;
+  void cells(std::ostream& os, const Rec& r) const { LayoutBase::cells(os, &r); }
+  template <class M>
+  const char* refusal(M Rec::*m, std::string_view text) const {
+    return LayoutBase::refusal(layout_detail::offsetOf(m), text);
+  }
+};
+
+}  // namespace kit

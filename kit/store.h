@@ -1,0 +1,352 @@
+// The group store of a program: the registry of its group keys, the group
+// file of every key, the one record buffer, and every operation on the
+// group files (create, append, read, the scratch-file rewrite, the in-place
+// update), the load of a text file in the data file's layout and the lines
+// of the write-back. Every operation is checked: a failure is said on the
+// screen, the operation stops, and the store is marked as damaged.
+#pragma once
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "console.h"
+#include "layout.h"
+#include "registry.h"
+#include "textout.h"
+#include "workfiles.h"
+
+namespace kit {
+
+// What a load did.
+struct LoadOutcome {
+  bool opened = false;
+  int count = 0;       // records stored
+  long badLine = 0;    // line of a record that could not be read; 0 when none
+  bool failed = false; // a group file or the file itself failed (said on the screen)
+};
+
+// The group files of one store as byte images of `recordSize` bytes each.
+// Appends are buffered and reach their file before anything reads the group,
+// when the buffers grow large, and on flushAll().
+class GroupFiles {
+ public:
+  explicit GroupFiles(std::size_t recordSize) : rs_(recordSize) {}
+  GroupFiles(const GroupFiles&) = delete;
+  GroupFiles& operator=(const GroupFiles&) = delete;
+
+  std::size_t recordSize() const { return rs_; }
+  int count() const { return int(groups_.size()); }
+  const std::string& name(int pos) const { return groups_[std::size_t(pos)].name; }
+  bool damaged() const { return damaged_; }
+
+  // A new group's file, created empty (a file left under that name is
+  // removed first; a folder or anything else than a file is a failure).
+  bool create(const std::string& name);
+  bool append(int pos, const void* rec);
+  bool flushAll();
+  // Every record of the group in file order, in blocks: f(records, n).
+  bool forEachBlock(int pos, const std::function<void(char*, std::size_t)>& f);
+  // The scratch-file rewrite: the records for which drop() is false are
+  // kept, in order, and the scratch file replaces the group file.
+  bool rewrite(int pos, const std::function<bool(char*)>& drop, long& dropped);
+  // The in-place update: each record for which change() is true is written
+  // over itself (change() alters it in place).
+  bool update(int pos, const std::function<bool(char*)>& change, long& changed);
+  // Removes every group file this run made.
+  void removeAll();
+  // Marks the store damaged and says `what` failed and why.
+  void fail(const std::string& what, int err);
+
+ private:
+  struct Group {
+    std::string name;
+    std::string pending;  // appended records not yet in the file
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
+  bool flush(int pos);
+  int openOwn(int pos, int flags);  // the group's own file, never through a link
+  std::size_t rs_;
+  std::vector<Group> groups_;
+  std::size_t pendingTotal_ = 0;
+  bool damaged_ = false;
+};
+
+// What the shell needs of a store, whatever its record.
+class StoreBase {
+ public:
+  virtual ~StoreBase() = default;
+  // Loads a text file in the data file's layout; with `echo` each stored
+  // record is also written as a table row to the screen and the result file.
+  virtual LoadOutcome load(const std::string& fsPath, bool echo) = 0;
+  // Every record, group by group in registry order, as data-file lines with
+  // CR LF, into the open file `fd`. False with errno in `err` on failure.
+  virtual bool writeLines(int fd, int& err) = 0;
+  virtual bool flushAll() = 0;
+  virtual void removeFiles() = 0;
+  virtual std::vector<std::string> fileNames() const = 0;
+  // A failure of a group file happened during the run.
+  virtual bool damaged() const = 0;
+  // Records were added, deleted or changed since markUnchanged().
+  bool changed() const { return changed_; }
+  void markUnchanged() { changed_ = false; }
+
+ protected:
+  bool changed_ = false;
+};
+
+// Group-file names by key.
+template <class Key>
+using FileNaming = std::string (*)(const Key& key, int pos);
+// "12.typ", and with a prefix "Dep12.typ".
+inline std::string numberName(const int16_t& key, int) { return numberedFileName(key); }
+inline std::string depName(const int16_t& key, int) { return numberedFileName(key, "Dep"); }
+// The registry position: "0.typ" for the first key.
+template <class Key>
+std::string positionName(const Key&, int pos) {
+  return numberedFileName(pos);
+}
+// A text key as a file name that stays in the current directory.
+template <class Key>
+std::string textName(const Key& key, int) {
+  return textKeyFileName(key);
+}
+
+// What the registry's counter of each key holds.
+enum class Counters {
+  None,     // no counters
+  Records,  // the group's number of records, kept by the store
+  Program,  // the program's own count (records deleted, records added)
+};
+
+template <class Rec, class Key>
+class GroupStore : public StoreBase {
+  static_assert(std::is_trivially_copyable_v<Rec>, "a record is stored as its bytes");
+
+ public:
+  struct Setup {
+    const Layout<Rec>* layout;
+    Key (*keyOf)(const Rec&);
+    FileNaming<Key> fileName;
+    Counters counters = Counters::None;
+    // The program's row writer where its rows are more than the layout's
+    // cells (the echo of a load writes rows); nullptr: the layout's rows.
+    std::ostream& (*row)(std::ostream&, const Rec&) = nullptr;
+    // Called for each record a load has read, before it is stored: false
+    // leaves it out (the program's checks, with their messages).
+    std::function<bool(Rec&)> onRead = nullptr;
+    // Called for each record a load has stored, with its group's position.
+    std::function<void(Rec&, int)> onStored = nullptr;
+  };
+
+  // One record as a table row with the program's row writer.
+  std::ostream& writeRow(std::ostream& os, const Rec& r) const {
+    return setup_.row ? setup_.row(os, r) : setup_.layout->row(os, r);
+  }
+
+  explicit GroupStore(const Setup& s)
+      : setup_(s), registry_(s.counters != Counters::None), files_(sizeof(Rec)) {}
+
+  // The one record buffer.
+  Rec& rec() { return rec_; }
+  const Layout<Rec>& layout() const { return *setup_.layout; }
+
+  Registry<Key>& registry() { return registry_; }
+  const Registry<Key>& registry() const { return registry_; }
+  int count() const { return registry_.count(); }
+  const Key& key(int pos) const { return registry_[pos]; }
+  std::optional<int> find(const Key& k) const { return registry_.ind(k); }
+  bool has(const Key& k) const { return registry_.contains(k); }
+  const std::string& fileName(int pos) const { return files_.name(pos); }
+
+
+  // The group of `k`, registered and its file created when it is new.
+  std::optional<int> ensureGroup(const Key& k) {
+    if (auto pos = registry_.ind(k)) return pos;
+    int pos = registry_.add(k);
+    if (!files_.create(setup_.fileName(k, pos))) return std::nullopt;
+    return pos;
+  }
+
+  // The append: the record at the end of its group (registered when new).
+  // Gives the group's position; nothing on failure.
+  std::optional<int> append(const Rec& r) {
+    std::optional<int> pos = ensureGroup(setup_.keyOf(r));
+    if (!pos || !files_.append(*pos, &r)) return std::nullopt;
+    changed_ = true;
+    if (setup_.counters == Counters::Records) ++registry_.counter(*pos);
+    return pos;
+  }
+
+  // f(Rec&) for every record of the group in file order, each in the record
+  // buffer. False when the group could not be read to its end.
+  template <class F>
+  bool forEach(int pos, F f) {
+    return files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
+      for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
+        f(rec_);
+      }
+    });
+  }
+  // f(Rec&) for every record of every group, in registry order.
+  template <class F>
+  bool forEachAll(F f) {
+    for (int pos = 0; pos < count(); ++pos)
+      if (!forEach(pos, f)) return false;
+    return true;
+  }
+
+  // The records of a group in file order; nothing when it could not be read.
+  std::optional<std::vector<Rec>> readGroup(int pos) {
+    std::vector<Rec> strmas;
+    bool ok = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
+      std::size_t at = strmas.size();
+      strmas.resize(at + n);
+      std::memcpy(static_cast<void*>(strmas.data() + at), recs, n * sizeof(Rec));
+    });
+    if (!ok) return std::nullopt;
+    return strmas;
+  }
+
+  // The scratch-file rewrite: drop(Rec&) decides for each record in turn
+  // (and does whatever the operation does with a dropped one); the others
+  // stay in order. Gives the number dropped; nothing on failure, and then
+  // the group file is as it was.
+  template <class Drop>
+  std::optional<long> rewrite(int pos, Drop drop) {
+    long dropped = 0;
+    bool ok = files_.rewrite(
+        pos,
+        [&](char* r) {
+          std::memcpy(static_cast<void*>(&rec_), r, sizeof(Rec));
+          return bool(drop(rec_));
+        },
+        dropped);
+    if (dropped > 0) changed_ = true;
+    if (!ok) return std::nullopt;
+    if (setup_.counters == Counters::Records) registry_.counter(pos) -= int32_t(dropped);
+    return dropped;
+  }
+
+  // The in-place update: change(Rec&) alters the record in the buffer and
+  // says whether it changed; a changed record is written over itself. Gives
+  // the number changed; nothing on failure.
+  template <class Change>
+  std::optional<long> update(int pos, Change change) {
+    long changed = 0;
+    bool ok = files_.update(
+        pos,
+        [&](char* r) {
+          std::memcpy(static_cast<void*>(&rec_), r, sizeof(Rec));
+          if (!change(rec_)) return false;
+          std::memcpy(r, static_cast<const void*>(&rec_), sizeof(Rec));
+          return true;
+        },
+        changed);
+    if (changed > 0) changed_ = true;
+    if (!ok) return std::nullopt;
+    return changed;
+  }
+
+  LoadOutcome load(const std::string& fsPath, bool echo) override;
+  bool writeLines(int fd, int& err) override;
+  bool flushAll() override { return files_.flushAll(); }
+  void removeFiles() override { files_.removeAll(); }
+  std::vector<std::string> fileNames() const override {
+    std::vector<std::string> names;
+    for (int pos = 0; pos < files_.count(); ++pos) names.push_back(files_.name(pos));
+    return names;
+  }
+  bool damaged() const override { return files_.damaged(); }
+
+ private:
+  Setup setup_;
+  Registry<Key> registry_;
+  GroupFiles files_;
+  Rec rec_{};
+};
+
+// ---- the load and the write-back, shared by every record type ----
+
+namespace store_detail {
+// Writes the lines, in blocks, into `fd`.
+class LineWriter {
+ public:
+  explicit LineWriter(int fd) : fd_(fd) {}
+  std::string& buffer() { return buf_; }
+  bool maybeFlush(int& err) { return buf_.size() < (1u << 16) || flush(err); }
+  bool flush(int& err);
+
+ private:
+  int fd_;
+  std::string buf_;
+};
+}  // namespace store_detail
+
+template <class Rec, class Key>
+LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
+  LoadOutcome out;
+  TextReader in;
+  if (!in.open(fsPath)) return out;
+  out.opened = true;
+  for (;;) {
+    long badLine = 0;
+    TextReader::Got g = setup_.layout->read(in, rec_, badLine);
+    if (g == TextReader::End) break;
+    if (g == TextReader::Bad) {
+      out.badLine = badLine;
+      break;
+    }
+    if (setup_.onRead && !setup_.onRead(rec_)) continue;
+    std::optional<int> pos = append(rec_);
+    if (!pos) {
+      out.failed = true;
+      break;
+    }
+    ++out.count;
+    if (setup_.onStored) setup_.onStored(rec_, *pos);
+    if (echo) {
+      writeRow(outScr, rec_);
+      writeRow(outRes, rec_);
+    }
+  }
+  if (in.readError() != 0) {
+    out.failed = true;
+    files_.fail(fsPath, in.readError());
+  }
+  if (!files_.flushAll()) out.failed = true;
+  return out;
+}
+
+template <class Rec, class Key>
+bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
+  store_detail::LineWriter out(fd);
+  for (int pos = 0; pos < count(); ++pos) {
+    bool ok = true;
+    bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
+      for (std::size_t i = 0; i < n && ok; ++i) {
+        std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
+        setup_.layout->writeLine(out.buffer(), rec_);
+        out.buffer() += "\r\n";
+        ok = out.maybeFlush(err);
+      }
+    });
+    if (!read) {
+      err = EIO;
+      return false;
+    }
+    if (!ok) return false;
+  }
+  return out.flush(err);
+}
+
+}  // namespace kit
