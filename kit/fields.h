@@ -2,6 +2,7 @@
 // exchange procedure used by every ordering.
 #pragma once
 #include "cp.h"
+#include "order.h"
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -38,12 +39,12 @@ inline int textCompare(const char* a, const char* b) { return std::strcmp(a, b);
 
 // The exchange procedure: each position i from the first, against each later
 // position k in turn, exchanging the two when the entry at i belongs after the
-// one at k. `after(a, b)` must be a strict comparison.
+// one at k. `after(a, b)` must be a strict comparison (a strict weak
+// ordering). The same order, equal keys included, is computed in O(n log n)
+// (order.h).
 template <class T, class After>
 void exchangeSort(std::vector<T>& v, After after) {
-  for (std::size_t i = 0; i < v.size(); ++i)
-    for (std::size_t k = i + 1; k < v.size(); ++k)
-      if (after(v[i], v[k])) std::swap(v[i], v[k]);
+  exchangeOrderSort(v, after);
 }
 
 // Copies a text into a fixed-size field, cut to fit, the rest of the field zeroed.

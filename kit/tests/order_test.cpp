@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "order.h"
+
+namespace {
+
+// The exchange procedure written out literally: the reference every fast
+// ordering must agree with.
+template <class T, class After>
+void literalExchange(std::vector<T>& v, After after) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    for (std::size_t k = i + 1; k < v.size(); ++k)
+      if (after(v[i], v[k])) std::swap(v[i], v[k]);
+}
+
+struct Entry {
+  int key;
+  int id;  // the input position
+};
+
+bool keyAfter(const Entry& a, const Entry& b) { return a.key > b.key; }  // smallest first
+bool keyBefore(const Entry& a, const Entry& b) { return a.key < b.key; }  // largest first
+
+std::vector<Entry> entries(const std::vector<int>& keys) {
+  std::vector<Entry> v;
+  for (std::size_t i = 0; i < keys.size(); ++i) v.push_back({keys[i], static_cast<int>(i)});
+  return v;
+}
+
+std::vector<int> ids(const std::vector<Entry>& v) {
+  std::vector<int> out;
+  for (const auto& e : v) out.push_back(e.id);
+  return out;
+}
+
+std::string keysText(const std::vector<int>& keys) {
+  std::string s;
+  for (int k : keys) s += std::to_string(k) + " ";
+  return s;
+}
+
+// The ids in the order the literal procedure gives and in the order
+// exchangeSort gives, for the same input.
+template <class After>
+void expectSameOrder(const std::vector<int>& keys, After after) {
+  auto expected = entries(keys);
+  literalExchange(expected, after);
+  auto got = entries(keys);
+  kit::exchangeSort(got, after);
+  ASSERT_EQ(ids(got), ids(expected)) << "keys: " << keysText(keys);
+}
+
+TEST(ExchangeOrder, SmallCasesGiveTheExchangeProceduresOrder) {
+  struct Case {
+    std::vector<int> keys;
+    bool largestFirst;
+    std::vector<int> order;  // input positions
+  };
+  const Case cases[] = {
+      {{}, false, {}},
+      {{7}, false, {0}},
+      {{2, 2, 1}, false, {2, 1, 0}},  // 2a 2b 1 -> 1 2b 2a; a stable sort gives 1 2a 2b
+      {{1, 1, 2}, true, {2, 1, 0}},   // the same, largest first
+      {{2, 1, 2, 1, 2}, false, {1, 3, 2, 0, 4}},
+      {{3, 3, 3, 3}, false, {0, 1, 2, 3}},  // equal keys alone never move
+      {{1, 2, 3, 4}, false, {0, 1, 2, 3}},
+      {{4, 3, 2, 1}, false, {3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    auto v = entries(c.keys);
+    if (c.largestFirst)
+      kit::exchangeSort(v, keyBefore);
+    else
+      kit::exchangeSort(v, keyAfter);
+    EXPECT_EQ(ids(v), c.order) << "keys: " << keysText(c.keys);
+  }
+}
+
+TEST(ExchangeOrder, EveryInputOverThreeKeysUpToSevenEntries) {
+  int inputs = 0;
+  for (int n = 1; n <= 7; ++n) {
+    int count = 1;
+    for (int i = 0; i < n; ++i) count *= 3;
+    for (int code = 0; code < count; ++code) {
+      std::vector<int> keys;
+      for (int i = 0, c = code; i < n; ++i, c /= 3) keys.push_back(c % 3);
+      expectSameOrder(keys, keyAfter);
+      expectSameOrder(keys, keyBefore);
+      ++inputs;
+    }
+  }
+  EXPECT_EQ(inputs, 3 + 9 + 27 + 81 + 243 + 729 + 2187);
+}
+
+TEST(ExchangeOrder, RandomInputsWithManyTies) {
+  std::mt19937 gen(20240611);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+  for (int round = 0; round < 400; ++round) {
+    const int n = round < 20 ? pick(500, 2000) : pick(1, 60);
+    // From one key for all to as many keys as entries; mostly few keys.
+    const int keyCount = round % 5 == 4 ? pick(1, n) : pick(1, 6);
+    std::vector<int> keys(n);
+    for (int& k : keys) k = pick(0, keyCount - 1) * 10 - 20;  // negative keys too
+    expectSameOrder(keys, keyAfter);
+    expectSameOrder(keys, keyBefore);
+  }
+}
+
+TEST(ExchangeOrder, RanksWithGapsGiveTheSameOrder) {
+  std::mt19937 gen(11);
+  for (int round = 0; round < 200; ++round) {
+    const int n = std::uniform_int_distribution<int>(1, 40)(gen);
+    std::vector<int> keys(n);
+    std::vector<std::size_t> rank(n);
+    for (int i = 0; i < n; ++i) {
+      keys[i] = std::uniform_int_distribution<int>(0, 3)(gen) * 3;  // ranks 0, 3, 6, 9
+      rank[i] = static_cast<std::size_t>(keys[i]);
+    }
+    auto expected = entries(keys);
+    literalExchange(expected, keyAfter);
+    std::vector<int> got;
+    for (std::size_t p : kit::exchangeOrder(rank)) got.push_back(static_cast<int>(p));
+    ASSERT_EQ(got, ids(expected)) << "keys: " << keysText(keys);
+  }
+}
+
+TEST(ExchangeOrder, TextKeysComparedAsTheProgramsCompareThem) {
+  // Names with equal texts among others, ordered byte by byte as unsigned
+  // codes: the high codes (Cyrillic in code page 866) come after the Latin.
+  struct Named {
+    std::string name;
+    int id;
+  };
+  const std::string pool[] = {"Ivanov", "\x88\xa2\xa0\xad\xae\xa2", "Petrov", "Ivanova", "", "ivanov"};
+  std::mt19937 gen(7);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<Named> v;
+    const int n = std::uniform_int_distribution<int>(1, 300)(gen);
+    for (int i = 0; i < n; ++i) v.push_back({pool[std::uniform_int_distribution<int>(0, 5)(gen)], i});
+    auto after = [](const Named& a, const Named& b) { return kit::textCompare(a.name.c_str(), b.name.c_str()) > 0; };
+    auto expected = v;
+    literalExchange(expected, after);
+    kit::exchangeSort(v, after);
+    ASSERT_EQ(v.size(), expected.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      ASSERT_EQ(v[i].id, expected[i].id) << "round " << round << " position " << i;
+      ASSERT_EQ(v[i].name, expected[i].name);
+    }
+  }
+}
+
+TEST(ExchangeOrder, ComparisonsGrowAsNLogN) {
+  const int n = 2000;
+  std::mt19937 gen(3);
+  std::vector<int> keys(n);
+  for (int& k : keys) k = std::uniform_int_distribution<int>(0, 40)(gen);
+  long compared = 0;
+  auto v = entries(keys);
+  kit::exchangeSort(v, [&](const Entry& a, const Entry& b) {
+    ++compared;
+    return a.key > b.key;
+  });
+  // The procedure written out compares n(n-1)/2 = 1999000 pairs.
+  EXPECT_LE(compared, static_cast<long>(2 * n * std::log2(n)) + n);
+  expectSameOrder(keys, keyAfter);
+}
+
+TEST(ExchangeOrder, EntriesAreMovedNotCopied) {
+  // The entries cannot be copied at all; each must come out holding its own
+  // payload, in the procedure's order.
+  struct Owned {
+    int key;
+    std::unique_ptr<int> id;
+  };
+  const std::vector<int> keys = {3, 1, 3, 2, 1, 3, 3, 2, 1, 1, 2};
+  std::vector<Owned> v;
+  for (std::size_t i = 0; i < keys.size(); ++i) v.push_back({keys[i], std::make_unique<int>(int(i))});
+  kit::exchangeSort(v, [](const Owned& a, const Owned& b) { return a.key > b.key; });
+  auto expected = entries(keys);
+  literalExchange(expected, keyAfter);
+  ASSERT_EQ(v.size(), expected.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    ASSERT_TRUE(v[i].id) << i;
+    EXPECT_EQ(*v[i].id, expected[i].id) << i;
+    EXPECT_EQ(v[i].key, expected[i].key) << i;
+  }
+}
+
+}  // namespace
