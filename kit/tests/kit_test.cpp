@@ -235,6 +235,54 @@ TEST(Cp866, TableAgreesWithIconv) {
   EXPECT_EQ(kit::utf8ToCp866("\xE2\x82\xAC"), "?");  // no euro sign in the code page
 }
 
+std::u32string decoded(const std::string& bytes) {
+  kit::Utf8Decoder dec;
+  std::u32string out;
+  for (unsigned char b : bytes) {
+    char32_t u[2];
+    int n = dec.feed(b, u);
+    out.append(u, u + n);
+  }
+  if (dec.midSequence()) out += U'#';  // cut short by the end
+  return out;
+}
+
+TEST(Utf8Decoder, TakesOnlyWellFormedSequences) {
+  const char32_t R = kit::Utf8Decoder::kRefused;
+  struct {
+    const char* bytes;
+    std::u32string code;
+  } cases[] = {
+      {"a/", U"a/"},
+      {"\xD0\x90\xD1\x8F", U"\u0410\u044F"},                        // А я
+      {"\xC2\x80\xDF\xBF", U"\u0080\u07FF"},                        // the ends of two bytes
+      {"\xE0\xA0\x80\xE2\x82\xAC\xEF\xBF\xBF", U"\u0800\u20AC\uFFFF"},  // three bytes
+      {"\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},              // around the surrogates
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", U"\U00010000\U0010FFFF"},
+      // overlong forms: every byte refused, nothing arrives as '/'
+      {"\xC0\xAF", {R, R}},
+      {"\xC1\xBF", {R, R}},
+      {"\xE0\x80\xAF", {R, R, R}},
+      {"\xE0\x9F\xBF", {R, R, R}},
+      {"\xF0\x80\x80\xAF", {R, R, R, R}},
+      {"\xF0\x8F\xBF\xBF", {R, R, R, R}},
+      // surrogates and beyond U+10FFFF
+      {"\xED\xA0\x80", {R, R, R}},
+      {"\xED\xBF\xBF", {R, R, R}},
+      {"\xF4\x90\x80\x80", {R, R, R, R}},
+      {"\xF5\x80\x80\x80", {R, R, R, R}},
+      {"\xFF\xFE", {R, R}},
+      // stray continuations; a sequence cut short by the next character,
+      // which still arrives
+      {"\x80\xBF" "a", {R, R, U'a'}},
+      {"\xD0" "a\x90", {R, U'a', R}},
+      {"\xE2\x82\xD0\x90", {R, U'\u0410'}},
+      {"\xF0\x9F\x98", U"#"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decoded(c.bytes), c.code) << ::testing::PrintToString(std::string(c.bytes));
+  EXPECT_EQ(kit::utf8ToCp866("a\xC0\xAF\xD0\x90\xE2"), "a??\x80?");  // А is 0x80
+}
+
 TEST(TextReader, ReadsColumnsNumbersAndWordsAcrossCrLf) {
   kit::TextReader in;
   in.openText("  12abc def   7\r\nword2 -5\r\n\r\n");
