@@ -50,7 +50,8 @@ std::string askGroupName(const char* prompt, bool listExisting) {
         // A 9-character group beginning with a digit would run into the
         // record-book number before it in the data file.
         return kit::gluedRefusal(gr.c_str(), kGroupColumn);
-      });
+      },
+      kit::StdIn, kit::TypedInput::Rest::Ask);
 }
 
 int32_t askRecordBook() {
@@ -63,7 +64,8 @@ int32_t askRecordBook() {
 }
 
 std::string askName(std::size_t max) {
-  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::notEmpty);
+  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::notEmpty, kit::StdIn,
+                      kit::TypedInput::Rest::Ask);
 }
 
 std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {
