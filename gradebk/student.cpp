@@ -47,7 +47,8 @@ std::string askGroupName(const Groups& groups, const char* prompt, bool listExis
       [&](const std::string& gr) -> const char* {
         if (gr.empty()) return "";
         return refuse(gr);
-      });
+      },
+      kit::StdIn, kit::TypedInput::Rest::Ask);
 }
 
 int32_t askRecordBook() {
@@ -60,7 +61,8 @@ int32_t askRecordBook() {
 }
 
 std::string askName(std::size_t max) {
-  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::notEmpty);
+  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::notEmpty, kit::StdIn,
+                      kit::TypedInput::Rest::Ask);
 }
 
 std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {

@@ -129,14 +129,16 @@ std::optional<int> chooseGroup(const Groups& groups, const char* question);
 
 // ---- keyboard entry of a student ----
 
-// The group name, 1 to 9 characters as typed; `listExisting` lists the groups
+// The group name, 1 to 9 characters as typed, asked again
+// when it is empty or longer; `listExisting` lists the groups
 // under the prompt; refuse() gives the note for a text the data file could
 // not hold (or nullptr).
 std::string askGroupName(const Groups& groups, const char* prompt, bool listExisting,
                          const std::function<const char*(const std::string&)>& refuse);
 // A record-book number from 1 to 99999.
 int32_t askRecordBook();
-// A name of 1 to `max` characters as typed.
+// A name of 1 to `max` characters as typed, asked again when it is empty or
+// longer.
 std::string askName(std::size_t max);
 // For each discipline: `prompt`, its name and "': ", then one of the keys
 // 0, 2, 3, 4, 5 (echoed); the marks go into `r`.

@@ -137,12 +137,12 @@ void TypedInput::typeLine(std::size_t limit, bool wordLimit) {
       }
       continue;
     }
-    bool room = buf.size() < limit;
+    bool room = buf.size() < limit && buf.size() < kTypedMax;
     if (wordLimit) {
       std::size_t start = buf.find_first_not_of(' ');
       bool inFirstWord = start == std::string::npos || buf.find(' ', start) == std::string::npos;
       std::size_t wordLength = start == std::string::npos ? 0 : buf.size() - start;
-      room = buf.size() < kLineLimit && (k == ' ' || !inFirstWord || wordLength < limit);
+      room = buf.size() < kTypedMax && (k == ' ' || !inFirstWord || wordLength < limit);
     }
     if (k >= 32 && k != 127 && k <= 255 && room) {
       buf += char(k);
@@ -176,7 +176,7 @@ std::string TypedInput::line(std::size_t max, Rest rest) {
     std::size_t nl = pending_.find('\n');
     if (pending_.find_first_not_of(" \t") >= nl) pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
   }
-  if (pending_.empty()) typeLine(rest == Rest::Refuse ? max : kLineLimit);
+  if (pending_.empty()) typeLine(rest == Rest::Refuse ? max : kTypedMax);
   std::size_t nl = pending_.find('\n');
   std::string l = pending_.substr(0, nl);
   if (rest == Rest::Keep && l.size() > max) {
@@ -185,7 +185,7 @@ std::string TypedInput::line(std::size_t max, Rest rest) {
     return l;
   }
   pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
-  if (l.size() > max) l.resize(max);
+  if (rest != Rest::Ask && l.size() > max) l.resize(max);
   return l;
 }
 

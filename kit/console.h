@@ -76,15 +76,20 @@ extern std::ostream outScr;
 //  - a line read never takes a pending bare line end (left by an earlier
 //    word or number answer) as its answer: it waits for a new line;
 //  - reopen() drops whatever is pending;
-//  - by default a field takes at most as many characters as it holds: while
-//    its line is typed, keys beyond that limit are refused.
+//  - what a line answer does beyond its field is the caller's choice (Rest);
+//    the line editor is the same for every front end, so a scripted run gets
+//    exactly the answers that the same keys give at the terminal.
 class TypedInput {
  public:
   static constexpr std::size_t kLineLimit = 78;
+  // The most a typed line holds, whatever its field: the echo of a longer
+  // one would no longer fit on the screen for Backspace to walk back over.
+  static constexpr std::size_t kTypedMax = 255;
 
   // What a line answer does with characters beyond its field.
   enum class Rest {
-    Refuse,  // they cannot be typed (the default)
+    Refuse,  // the editor stops at the field: further keys are refused (the default)
+    Ask,     // any length is typed and given whole: the caller asks again
     Drop,    // any length is typed; the answer is cut to the field, the rest dropped
     Keep,    // any length is typed; the rest stays pending for the next prompt
   };
@@ -94,7 +99,8 @@ class TypedInput {
   // before it do not count); without `keepRest` the rest of its line is
   // dropped.
   std::string word(std::size_t max = kLineLimit, bool keepRest = true);
-  // Next line, at most `max` characters, without its line end.
+  // Next line without its line end: at most `max` characters, except with
+  // Rest::Ask, where the whole line is given and may be longer.
   std::string line(std::size_t max = kLineLimit, Rest rest = Rest::Refuse);
   // First integer typed (optional sign, digits); a line without one gives 0
   // and is dropped. Without `keepRest` the rest of its line is dropped.

@@ -43,54 +43,55 @@ std::string cp866ToUtf8(std::string_view s) {
   return out;
 }
 
-bool Utf8Decoder::feed(unsigned char b, char32_t& out) {
+int Utf8Decoder::feed(unsigned char b, char32_t out[2]) {
+  int n = 0;
   if (need_ > 0) {
-    if ((b & 0xC0) == 0x80) {
+    if (b >= lo_ && b <= hi_) {
       cp_ = (cp_ << 6) | (b & 0x3F);
-      if (--need_ == 0) {
-        out = cp_;
-        return true;
-      }
-      return false;
+      lo_ = 0x80;
+      hi_ = 0xBF;
+      if (--need_ > 0) return 0;
+      out[0] = cp_;
+      return 1;
     }
-    need_ = 0;  // broken sequence: report it, then treat this byte afresh
-    char32_t again;
-    if (feed(b, again)) {
-      out = again;  // the broken sequence is dropped in favour of the new character
-      return true;
-    }
-    return false;
+    need_ = 0;  // cut short: refused, and this byte starts afresh
+    out[n++] = kRefused;
   }
+  lo_ = 0x80;
+  hi_ = 0xBF;
   if (b < 0x80) {
-    out = b;
-    return true;
-  }
-  if ((b & 0xE0) == 0xC0) {
+    out[n++] = b;
+  } else if (b >= 0xC2 && b <= 0xDF) {  // C0 and C1 could only start overlong forms
     cp_ = b & 0x1F;
     need_ = 1;
-  } else if ((b & 0xF0) == 0xE0) {
+  } else if (b >= 0xE0 && b <= 0xEF) {
     cp_ = b & 0x0F;
     need_ = 2;
-  } else if ((b & 0xF8) == 0xF0) {
+    if (b == 0xE0) lo_ = 0xA0;  // below: overlong
+    if (b == 0xED) hi_ = 0x9F;  // above: the surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
     cp_ = b & 0x07;
     need_ = 3;
+    if (b == 0xF0) lo_ = 0x90;  // below: overlong
+    if (b == 0xF4) hi_ = 0x8F;  // above: beyond U+10FFFF
   } else {
-    out = 0xFFFD;
-    return true;
+    out[n++] = kRefused;  // a stray continuation byte, C0, C1, F5 to FF
   }
-  return false;
+  return n;
 }
 
 std::string utf8ToCp866(std::string_view s) {
   std::string out;
   Utf8Decoder dec;
   for (unsigned char b : s) {
-    char32_t u;
-    if (dec.feed(b, u)) {
-      int c = unicodeToCp866(u);
+    char32_t u[2];
+    int n = dec.feed(b, u);
+    for (int i = 0; i < n; ++i) {
+      int c = unicodeToCp866(u[i]);
       out += c < 0 ? '?' : char(c);
     }
   }
+  if (dec.midSequence()) out += '?';  // cut short by the end of the text
   return out;
 }
 

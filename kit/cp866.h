@@ -12,22 +12,29 @@ char32_t cp866ToUnicode(unsigned char c);
 int unicodeToCp866(char32_t u);
 
 std::string cp866ToUtf8(std::string_view s);
-// Characters without a code-page-866 form become '?'.
+// Characters without a code-page-866 form, and refused sequences, become '?'.
 std::string utf8ToCp866(std::string_view s);
 
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t u);
 
-// Incremental UTF-8 decoder for byte streams (keyboard input).
+// Incremental UTF-8 decoder for byte streams (keyboard input). It takes only
+// well-formed sequences: an overlong form, a surrogate, a code point above
+// U+10FFFF, a stray continuation byte or a sequence cut short is refused.
 class Utf8Decoder {
  public:
-  // Feeds one byte; returns true and sets `out` when a code point is complete.
-  // An invalid sequence yields U+FFFD.
-  bool feed(unsigned char b, char32_t& out);
+  static constexpr char32_t kRefused = 0xFFFD;
+  // Feeds one byte; gives how many code points it completes (0, 1 or 2) in
+  // out[0], out[1]. A refused sequence gives kRefused; a byte that cuts a
+  // sequence short gives kRefused for it and then is read afresh.
+  int feed(unsigned char b, char32_t out[2]);
+  // True while a sequence has begun and is not complete.
+  bool midSequence() const { return need_ > 0; }
 
  private:
   char32_t cp_ = 0;
-  int need_ = 0;
+  int need_ = 0;  // continuation bytes still to come
+  unsigned char lo_ = 0x80, hi_ = 0xBF;  // the range of the next one
 };
 
 }  // namespace kit

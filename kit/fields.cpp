@@ -23,29 +23,40 @@ void filtr(char* Stroka) {
 
 namespace {
 
-long numberField(int x, int y, bool clearFirst) {
-  gotoxy(x, y);
+long numberField(int x, int y, bool clearFirst, long max) {
+  Screen& s = screen();
+  gotoxy(x, y);  // ignored outside the window: the field starts at the cursor
+  const Screen::Mark start = s.mark();
   if (clearFirst) clreol();
   char digits[6] = {0};
   int count = 0;
+  long value = 0;
   for (;;) {
     int k = getch();
     if (k == kEnter) break;
     if (k == kBackspace) {
       if (count == 0) continue;
       digits[--count] = 0;
-      gotoxy(x, y);
-      clreol();
-      cputs(digits);
-    } else if (k >= '0' && k <= '9' && count < 5) {
+      value /= 10;
+      // Back to the first digit (where it stands after any scrolling), the
+      // cells of the old digits blanked (also those wrapped onto the next
+      // row), the line cleared, the digits left written again.
+      if (s.moveTo(start)) {
+        s.write(std::string(std::size_t(count) + 1, ' '));
+        s.moveTo(start);
+        clreol();
+        cputs(digits);
+      } else {
+        s.eraseBack();
+      }
+    } else if (k >= '0' && k <= '9' && count < 5 && value * 10 + (k - '0') <= max) {
       digits[count++] = char(k);
       digits[count] = 0;
-      screen().put(static_cast<unsigned char>(k));
+      value = value * 10 + (k - '0');
+      s.put(static_cast<unsigned char>(k));
     }
   }
-  long v = 0;
-  for (int i = 0; i < count; ++i) v = v * 10 + (digits[i] - '0');
-  return v;
+  return value;
 }
 
 // Adds one unit in the last place of a decimal digit string; true on carry out.
@@ -82,11 +93,11 @@ std::string roundedFixed(double v, int places) {
 
 }  // namespace
 
-long ReadNum(int x, int y) { return numberField(x, y, false); }
-long ReadNumAtCursor() { return numberField(wherex(), wherey(), false); }
-int16_t ReadNum16AtCursor() { return low16(ReadNumAtCursor()); }
-long ReadNumClr(int x, int y) { return numberField(x, y, true); }
-int16_t ReadNum16(int x, int y) { return low16(numberField(x, y, false)); }
+long ReadNum(int x, int y, long max) { return numberField(x, y, false, max); }
+long ReadNumAtCursor(long max) { return numberField(wherex(), wherey(), false, max); }
+long ReadNumClr(int x, int y, long max) { return numberField(x, y, true, max); }
+int16_t ReadNum16(int x, int y) { return static_cast<int16_t>(numberField(x, y, false, kNum16Max)); }
+int16_t ReadNum16AtCursor() { return static_cast<int16_t>(ReadNumAtCursor(kNum16Max)); }
 
 std::string formatAverage(float f) {
   if (std::isnan(f)) return "nan";

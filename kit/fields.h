@@ -14,19 +14,27 @@ namespace kit {
 // Trims the blanks (code 32 only) around a NUL-terminated text, in place.
 void filtr(char* Stroka);
 
+// The largest number the field takes: five digits.
+inline constexpr long kNumMax = 99999;
+// The largest a 16-bit field holds.
+inline constexpr long kNum16Max = 32767;
+
 // Reads a non-negative number typed at column x, row y of the window: digits
-// (at most five), Backspace, Enter. Nothing typed gives 0.
-long ReadNum(int x, int y);
+// (at most five), Backspace, Enter. Nothing typed gives 0. A digit that would
+// take the number past `max` is refused like a sixth digit: not taken, not
+// shown. A position outside the window starts the field at the cursor; the
+// field keeps its start cell when the window scrolls.
+long ReadNum(int x, int y, long max = kNumMax);
 // The same field, cleared from (x, y) to the end of the line first.
-long ReadNumClr(int x, int y);
+long ReadNumClr(int x, int y, long max = kNumMax);
 // The low 16 bits of a number, as a 16-bit field keeps it.
 inline int16_t low16(long v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-// The same field with a 16-bit result (the low 16 bits of the number).
+// The same field for a 16-bit value: digits beyond 32767 are refused.
 int16_t ReadNum16(int x, int y);
 inline int ReadInt(int x, int y) { return ReadNum16(x, y); }
 // The field right after a prompt just written: at the cursor.
-long ReadNumAtCursor();
+long ReadNumAtCursor(long max = kNumMax);
 int16_t ReadNum16AtCursor();
 
 // An average: six decimals rounded half up on the exact single-precision

@@ -8,8 +8,9 @@ namespace kit {
 
 int pendingSignal();
 
-// Keys from a byte stream (UTF-8 decoded to code page 866; a line end is
-// Enter, 27 Esc, 127 and 8 Backspace); the screen is written as plain text to
+// Keys from a byte stream (UTF-8 decoded to code page 866, malformed UTF-8
+// giving no key; a line end is Enter, 27 Esc, 127 and 8 Backspace); the
+// screen is written as plain text to
 // `outFd` at every wait for a key where it changed since the last time.
 std::unique_ptr<Frontend> makeScriptFrontend(int inFd, int outFd);
 // The terminal through wide-character curses.

@@ -64,14 +64,15 @@ std::string readStopped(const char* kind, long line) {
 }
 
 std::string askLine(const std::function<void()>& prompt, std::size_t max,
-                    const std::function<const char*(const std::string&)>& check, TypedInput& from) {
+                    const std::function<const char*(const std::string&)>& check, TypedInput& from,
+                    TypedInput::Rest rest) {
   const char* note = "";
   for (;;) {
     clrscr();
     prompt();
     cputs(note);
-    std::string answer = from.line(max);
-    note = check(answer);
+    std::string answer = from.line(max, rest);
+    note = answer.size() > max ? "" : check(answer);
     if (!note) return answer;
   }
 }

@@ -72,8 +72,10 @@ std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p);
 // A typed line asked for until check() takes it: each asking clears the
 // screen and calls prompt(); check() gives nullptr to take the answer, "" to
 // ask again, or a note that is written under the prompt at the next asking.
+// With Rest::Ask an answer longer than `max` is asked again before check().
 std::string askLine(const std::function<void()>& prompt, std::size_t max,
-                    const std::function<const char*(const std::string&)>& check, TypedInput& from = StdIn);
+                    const std::function<const char*(const std::string&)>& check, TypedInput& from = StdIn,
+                    TypedInput::Rest rest = TypedInput::Rest::Refuse);
 // The check of a text that must not be empty.
 inline const char* notEmpty(const std::string& s) { return s.empty() ? "" : nullptr; }
 

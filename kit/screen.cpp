@@ -45,7 +45,18 @@ void Screen::gotoxy(int x, int y) {
   ++version_;
 }
 
+bool Screen::moveTo(const Mark& m) {
+  if (m.col < left_ || m.col > right_ || m.row < top_ || m.row > bottom_) return false;
+  uint64_t moved = scrolls_ - m.scrolls;
+  if (moved > uint64_t(m.row - top_)) return false;
+  cx_ = m.col;
+  cy_ = m.row - int(moved);
+  ++version_;
+  return true;
+}
+
 void Screen::scrollUp() {
+  ++scrolls_;
   for (int r = top_; r < bottom_; ++r)
     for (int c = left_; c <= right_; ++c) cells_[r][c] = cells_[r + 1][c];
   for (int c = left_; c <= right_; ++c) cells_[bottom_][c] = Cell{' ', attr()};

@@ -41,6 +41,18 @@ class Screen {
   void eraseBack();
   void write(std::string_view s) { for (unsigned char c : s) put(c); }
 
+  // A cell of the window that follows its text when the window scrolls: a
+  // field remembers where it starts, and comes back to that cell later even
+  // when what was written since moved the text up.
+  struct Mark {
+    int col = 0, row = 0;  // 0-based, absolute, when the mark was taken
+    uint64_t scrolls = 0;
+  };
+  Mark mark() const { return Mark{cx_, cy_, scrolls_}; }
+  // Puts the cursor on the marked cell where it stands now. False, with the
+  // cursor left as it was, when that cell has scrolled out of the window.
+  bool moveTo(const Mark& m);
+
   const Cell& at(int col, int row) const { return cells_[row][col]; }  // 0-based, absolute
   int cursorCol() const { return cx_; }  // 0-based, absolute
   int cursorRow() const { return cy_; }
@@ -60,6 +72,7 @@ class Screen {
   int cx_ = 0, cy_ = 0;
   int fg_ = 7, bg_ = 0;
   uint64_t version_ = 0;
+  uint64_t scrolls_ = 0;  // lines scrolled up in any window so far
 };
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <string>
 
 #include "cp866.h"
@@ -16,27 +17,41 @@ class ScriptFrontend : public Frontend {
 
   int readKey(const Screen& s) override {
     show(s);
-    for (;;) {
+    while (queued_.empty()) {
       unsigned char b;
       if (!nextByte(b)) throw InputEnded(0);
-      if (b == '\n' && lastCr_) {
-        lastCr_ = false;
-        continue;
-      }
-      lastCr_ = b == '\r';
-      if (b == '\r' || b == '\n') return kEnter;
-      if (b == 127 || b == 8) return kBackspace;
-      if (b < 0x80) return b;
-      char32_t u;
-      if (!dec_.feed(b, u)) continue;
-      int c = unicodeToCp866(u);
-      return c < 0 ? kNoKey : c;
+      char32_t u[2];
+      int n = dec_.feed(b, u);
+      for (int i = 0; i < n; ++i) take(u[i]);
     }
+    int k = queued_.front();
+    queued_.pop_front();
+    return k;
   }
 
   void finish(const Screen& s) override { show(s); }
 
  private:
+  // Every byte goes through the decoder, so an ASCII byte in the middle of a
+  // sequence ends it instead of being passed around it. A refused sequence is
+  // no key at all: it neither answers a wait for any key nor reaches a field.
+  void take(char32_t u) {
+    if (u == Utf8Decoder::kRefused) return;
+    bool afterCr = lastCr_;
+    lastCr_ = u == '\r';
+    if (u == '\n' && afterCr) return;  // CR LF is one Enter
+    if (u == '\r' || u == '\n')
+      queued_.push_back(kEnter);
+    else if (u == 127 || u == 8)
+      queued_.push_back(kBackspace);
+    else if (u < 0x80)
+      queued_.push_back(int(u));
+    else {
+      int c = unicodeToCp866(u);
+      queued_.push_back(c < 0 ? kNoKey : c);
+    }
+  }
+
   bool nextByte(unsigned char& b) {
     if (ended_) return false;
     for (;;) {
@@ -71,6 +86,7 @@ class ScriptFrontend : public Frontend {
   bool lastCr_ = false;
   uint64_t shown_ = ~uint64_t(0);
   Utf8Decoder dec_;
+  std::deque<int> queued_;  // keys decoded and not yet read
 };
 
 }  // namespace

@@ -70,12 +70,12 @@ TEST_F(Edits, KeyboardAdditionRefusesTextsThatWouldRunIntoTheNumberBeforeThem) {
 TEST_F(Edits, KeyboardAdditionAsksAgainOnOtherKeysAndAppendsToItsWarehouse) {
   std::string keys = "2x1";  // a stray key redraws the addition menu
   keys += "12\n" + e2e::u8s(u8"Шуруп 4х30\n") + "1030\n" + e2e::u8s(u8"Метиз\n");
-  keys += "1200\n40000\n";  // 40000 keeps its low 16 bits
+  keys += "1200\n40000\n";  // the fifth digit of 40000 would pass 32767: refused
   auto r = run(keys + "qzy" + kWait + "\x1b");
-  const std::string row = "║    12│     Шуруп 4х30 │  1030 │           Метиз│   1200 │-25536║\n"_cp;
+  const std::string row = "║    12│     Шуруп 4х30 │  1030 │           Метиз│   1200 │  4000║\n"_cp;
   const std::string asked = "\nДобавление записи:\n"_cp + row;
   EXPECT_EQ(result(), asked + asked + asked + "\nЗапись добавлена!\n"_cp);
-  EXPECT_EQ(data(), kGaika + kBolt + kGaika2 + "   12    Шуруп 4х30 1030           Метиз 1200-25536\r\n"_cp + kDrel);
+  EXPECT_EQ(data(), kGaika + kBolt + kGaika2 + "   12    Шуруп 4х30 1030           Метиз 1200  4000\r\n"_cp + kDrel);
   EXPECT_NE(r.screens.find(e2e::u8s(u8"Введите номер склада:\nИмеются склады: 12, 3.")), std::string::npos);
 }
 
@@ -191,6 +191,9 @@ TEST_F(Edits, KeyboardDeletionDropsEveryRecordOfTheArticle) {
        kBolt + kDrel},
       // an article the warehouse does not hold: the same records in the same order
       {"12\n9999\n", "\nУдаление товара со склада 12 с артикулом 9999: \n\nНе найдено записей для удаления.\n"_cp,
+       kGoods},
+      // the last digit of 66557 would pass 32767: refused, so 1021 (its low 16 bits) is not touched
+      {"12\n66557\n", "\nУдаление товара со склада 12 с артикулом 6655: \n\nНе найдено записей для удаления.\n"_cp,
        kGoods},
   };
   for (const Case& c : cases) {

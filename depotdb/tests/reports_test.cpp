@@ -34,8 +34,8 @@ class Reports : public DepotRun {
 };
 
 TEST_F(Reports, SearchListsEveryRecordEqualInNameQuantityAndPrice) {
-  // 66036 typed keeps its low 16 bits: the price 500.
-  for (const char* price : {"500", "66036"}) {
+  // A sixth digit is refused: 005000 typed is the price 500.
+  for (const char* price : {"500", "005000"}) {
     SCOPED_TRACE(price);
     report("4" + e2e::u8s(u8"Гайка М8\n") + "100\n" + price + "\n");
     EXPECT_EQ(result(),

@@ -193,9 +193,9 @@ TEST_F(Gradebk, ModificationChangesEveryRecordWithTheNumberInPlace) {
 TEST_F(Gradebk, AdditionsAskForConfirmationAndANewGroupComesLast) {
   data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
   // A group with "/" in its name (its group file needs the safe name); empty
-  // answers and 0 are asked again; the 17th letter of the name is refused;
-  // "x" repeats the confirmation.
-  go(u8"c\nГР/1\n\n77\n\nНовиков Никол.Н.X\n1x5023"
+  // answers, 0 and a name of 17 letters are asked again; "x" repeats the
+  // confirmation.
+  go(u8"c\nГР/1\n\n77\n\nНовиков Никол.Н.X\nНовиков Никол.Н.\n1x5023"
      "xy "
      "cМАТ-21\n78\nОрлов\n4444y "
      "cМАТ-21\n79\nПетров\n3333n "
@@ -208,6 +208,24 @@ TEST_F(Gradebk, AdditionsAskForConfirmationAndANewGroupComesLast) {
                        row("Орлов"_cp, 78, "МАТ-21"_cp, 4, 4, 4, 4) + bottom);
   EXPECT_EQ(data(), line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 78, "МАТ-21"_cp, 4, 4, 4, 4) +
                         line("Новиков Никол.Н."_cp, 77, "ГР/1"_cp, 5, 0, 2, 3));
+  expectOnlyDataAndResult();
+}
+
+TEST_F(Gradebk, TooLongGroupsAndNamesAreTypedWholeAndAskedAgain) {
+  data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
+  // A group of 10 characters and a name of 17: each is typed in full (its
+  // echo shows every character) and asked for again, not cut to 9 or 16.
+  auto r = go(u8"cABCDEFGHIJ\nABCDEFGH\n12\nАбвгдежзиклмнопрс\nАбв\n5555y \x1b");
+  EXPECT_EQ(data(), line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Абв"_cp, 12, "ABCDEFGH", 5, 5, 5, 5));
+  EXPECT_NE(r.screens.find(u8(u8"Имеются группы:\n1. МАТ-21\nABCDEFGHIJ\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(u8(u8"Введите ФИО:\nАбвгдежзиклмнопрс\n")), std::string::npos);
+  int groupPrompts = 0, namePrompts = 0;
+  for (const std::string& s : e2e::screens(r)) {
+    groupPrompts += s == u8(u8"Введите название группы.\nИмеются группы:\n1. МАТ-21\n") + std::string(22, '\n');
+    namePrompts += s == u8(u8"Введите ФИО:\n") + std::string(24, '\n');
+  }
+  EXPECT_EQ(groupPrompts, 2);  // the prompt on a clean screen, once more after the long answer
+  EXPECT_EQ(namePrompts, 2);
   expectOnlyDataAndResult();
 }
 

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <iostream>
+#include <memory>
 
 #include "console.h"
 #include "fake_keys.h"
+#include "frontends.h"
 #include "screen.h"
 
 using kit::Screen;
@@ -126,6 +130,101 @@ TEST(TypedInput, TooLongLinesAreRefusedCutOrCarriedOver) {
   c.fe.type("   abcdefgh.datX more\n");
   EXPECT_EQ(kit::Cin.word(12), "abcdefgh.dat");
   EXPECT_EQ(kit::Cin.word(), "more");
+}
+
+// The console on the scripted front end, its input a pipe holding `bytes`
+// (then closed), its screens written to /dev/null.
+struct ConsoleOnScript {
+  std::unique_ptr<kit::Frontend> fe;
+  int in = -1, out = -1;
+  explicit ConsoleOnScript(const std::string& bytes) {
+    int p[2];
+    if (pipe(p) != 0) throw std::runtime_error("pipe");
+    if (write(p[1], bytes.data(), bytes.size()) != ssize_t(bytes.size())) throw std::runtime_error("write");
+    close(p[1]);
+    in = p[0];
+    out = open("/dev/null", O_WRONLY);
+    fe = kit::makeScriptFrontend(in, out);
+    kit::screen().reset();
+    kit::Cin.reopen();
+    kit::StdIn.reopen();
+    kit::consoleStart(fe.get());
+  }
+  ~ConsoleOnScript() {
+    kit::consoleEnd();
+    close(in);
+    close(out);
+  }
+};
+
+// What each way of treating a too-long line gives, with the same keys at
+// the terminal (fake keys) and in a scripted run: the answers of two prompts
+// and what the first line shows.
+TEST(TypedInput, TooLongLinesGiveTheSameAnswersOnBothFrontEnds) {
+  using Rest = kit::TypedInput::Rest;
+  struct {
+    Rest rest;
+    const char* first;
+    const char* second;  // the next prompt's answer (field of 5, default Refuse)
+    const char* shown;
+  } cases[] = {
+      {Rest::Refuse, "abcde", "xy", "abcde"},     // the editor stops at the field
+      {Rest::Ask, "abcdefgh", "xy", "abcdefgh"},  // given whole: the caller asks again
+      {Rest::Drop, "abcde", "xy", "abcdefgh"},
+      {Rest::Keep, "abcde", "fgh", "abcdefgh"},
+  };
+  const std::string keys = "abcdefgh\nxy\n";
+  for (const auto& c : cases) {
+    for (bool scripted : {false, true}) {
+      SCOPED_TRACE(std::string(c.first) + (scripted ? " scripted" : " fake keys"));
+      std::unique_ptr<ConsoleOnFakeKeys> fake;
+      std::unique_ptr<ConsoleOnScript> script;
+      if (scripted) {
+        script = std::make_unique<ConsoleOnScript>(keys);
+      } else {
+        fake = std::make_unique<ConsoleOnFakeKeys>();
+        fake->fe.type(keys);
+      }
+      EXPECT_EQ(kit::StdIn.line(5, c.rest), c.first);
+      EXPECT_EQ(kit::screen().rowText(0), c.shown);
+      EXPECT_EQ(kit::StdIn.line(5), c.second);
+      EXPECT_FALSE(kit::StdIn.hasPending());
+    }
+  }
+}
+
+TEST(TypedInput, AnyLengthIsTypedUpToTheLineBuffer) {
+  const std::size_t most = kit::TypedInput::kTypedMax;
+  ConsoleOnFakeKeys c;
+  c.fe.type(std::string(most + 20, 'a') + "\n");
+  EXPECT_EQ(kit::StdIn.line(9, kit::TypedInput::Rest::Ask), std::string(most, 'a'));
+  // Keep: what is past the field, up to the buffer, is the next answer.
+  c.fe.type(std::string(100, 'b') + "\n");
+  EXPECT_EQ(kit::StdIn.line(30, kit::TypedInput::Rest::Keep), std::string(30, 'b'));
+  EXPECT_EQ(kit::StdIn.line(200), std::string(70, 'b'));
+  // The echo wraps onto the next rows and Backspace walks back over them.
+  kit::clrscr();
+  c.fe.type(std::string(85, 'c'));
+  for (int i = 0; i < 10; ++i) c.fe.keys.push_back(kit::kBackspace);
+  c.fe.type("d\n");
+  EXPECT_EQ(kit::StdIn.line(9, kit::TypedInput::Rest::Ask), std::string(75, 'c') + "d");
+  EXPECT_EQ(kit::screen().rowText(0), std::string(75, 'c') + "d");
+  EXPECT_EQ(kit::screen().rowText(1), "");
+}
+
+TEST(ScriptFrontend, KeysFromBytesWithRefusedSequencesGivingNoKey) {
+  // C0 AF (an overlong '/'), a lead byte cut short by 'c', CR LF, LF, DEL,
+  // BS, Esc, a surrogate, a euro sign (no such character in the code page).
+  ConsoleOnScript s("a\xC0\xAF" "b\xD0" "c\xD0\x90\r\n\n\x7f\x08\x1b\xED\xA0\x80\xE2\x82\xAC\xD0\r");
+  std::vector<int> keys;
+  try {
+    for (;;) keys.push_back(kit::getch());
+  } catch (const kit::InputEnded& e) {
+    EXPECT_EQ(e.signal, 0);
+  }
+  using namespace kit;
+  EXPECT_EQ(keys, (std::vector<int>{'a', 'b', 'c', 0x80 /* А */, kEnter, kEnter, kBackspace, kBackspace, kEsc, kNoKey,
+                                    kEnter}));
 }
 
 TEST(TypedInput, WordTakesTheRestOfItsLineAndReopenDropsIt) {

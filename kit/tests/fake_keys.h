@@ -11,9 +11,12 @@ struct FakeKeys : kit::Frontend {
   int waits = 0;
   std::vector<std::string> shown;  // the first screen row at each wait
   std::vector<uint64_t> versions;  // the screen's version at each wait
+  std::vector<std::vector<std::string>> screens;  // every screen row at each wait
   int readKey(const kit::Screen& s) override {
     ++waits;
     shown.push_back(s.rowText(0));
+    screens.emplace_back();
+    for (int r = 0; r < kit::Screen::kRows; ++r) screens.back().push_back(s.rowText(r));
     versions.push_back(s.version());
     if (keys.empty()) throw kit::InputEnded(0);
     int k = keys.front();

@@ -14,6 +14,7 @@
 #include "fake_keys.h"
 #include "fields.h"
 #include "failure.h"
+#include "prompts.h"
 #include "store.h"
 #include "textreader.h"
 #include "registry.h"
@@ -36,19 +37,24 @@ TEST(Filtr, TrimsOnlyTheOuterBlanks) {
 }
 
 struct NumCase {
-  const char* keys;  // 'B' is Backspace, '\n' Enter
+  const char* keys;  // 'B' is Backspace, '\n' Enter, 'E' Esc
   long value;
   const char* field;  // what the field shows afterwards
+  long max = kit::kNumMax;
 };
+
+void pushKeys(FakeKeys& fe, const char* keys) {
+  for (const char* p = keys; *p; ++p)
+    fe.keys.push_back(*p == 'B' ? int(kit::kBackspace) : *p == '\n' ? int(kit::kEnter) : *p == 'E' ? int(kit::kEsc) : int(*p));
+}
 
 class ReadNumTest : public ::testing::TestWithParam<NumCase> {};
 
 TEST_P(ReadNumTest, ReadsDigitsWithBackspaceUntilEnter) {
   ConsoleOnFakeKeys c;
   kit::cputs("Number: ");
-  for (const char* p = GetParam().keys; *p; ++p)
-    c.fe.keys.push_back(*p == 'B' ? int(kit::kBackspace) : *p == '\n' ? int(kit::kEnter) : *p == 'E' ? int(kit::kEsc) : int(*p));
-  EXPECT_EQ(kit::ReadNum(kit::wherex(), kit::wherey()), GetParam().value);
+  pushKeys(c.fe, GetParam().keys);
+  EXPECT_EQ(kit::ReadNum(kit::wherex(), kit::wherey(), GetParam().max), GetParam().value);
   std::string shown = std::string("Number: ") + GetParam().field;
   while (shown.back() == ' ') shown.pop_back();
   EXPECT_EQ(kit::screen().rowText(0), shown);
@@ -60,17 +66,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadNumTest,
                                            NumCase{"12B3\n", 13, "13"}, NumCase{"007\n", 7, "007"},
                                            NumCase{"a-E1x\n", 1, "1"}, NumCase{"0\n", 0, "0"},
                                            NumCase{"1234567\n", 12345, "12345"},  // a sixth digit is refused
-                                           NumCase{"99999\n", 99999, "99999"}));
+                                           NumCase{"99999\n", 99999, "99999"},
+                                           // a digit past the field's maximum is refused the same way
+                                           NumCase{"40000\n", 4000, "4000", 32767},
+                                           NumCase{"32767\n", 32767, "32767", 32767},
+                                           NumCase{"32768\n", 3276, "3276", 32767},
+                                           NumCase{"4000099B5\n", 4005, "4005", 32767},
+                                           NumCase{"000032767\n", 3, "00003", 32767},
+                                           NumCase{"1392\n", 12, "12", 12},
+                                           NumCase{"5\n", 0, "", 4}));
 
-TEST(ReadNum, SixteenBitVariantKeepsTheLowBitsAndClearingVariantClearsTheLine) {
+TEST(ReadNum, SixteenBitEntriesRefuseADigitPast32767AndClearingVariantClearsTheLine) {
   ConsoleOnFakeKeys c;
+  c.fe.type("40000\n66557\n32767\n");
+  EXPECT_EQ(kit::ReadNum16(1, 1), 4000);
+  EXPECT_EQ(kit::ReadInt(1, 2), 6655);
+  EXPECT_EQ(kit::ReadNum16AtCursor(), 32767);
+  EXPECT_EQ(kit::screen().rowText(0), "4000");
+  EXPECT_EQ(kit::screen().rowText(1), "665532767");
   c.fe.type("40000\n");
-  EXPECT_EQ(kit::ReadNum16(1, 1), -25536);
-  kit::gotoxy(1, 2);
+  EXPECT_EQ(kit::ReadNumAtCursor(), 40000);  // the long field takes five digits
+  kit::gotoxy(1, 3);
   kit::cputs("old text here");
   c.fe.type("5\n");
-  EXPECT_EQ(kit::ReadNumClr(5, 2), 5);
-  EXPECT_EQ(kit::screen().rowText(1), "old 5");
+  EXPECT_EQ(kit::ReadNumClr(5, 3), 5);
+  EXPECT_EQ(kit::screen().rowText(2), "old 5");
+}
+
+// The field after a list longer than the screen: its row (past the bottom)
+// is not on the window any more, so it starts where the list left the
+// cursor, and Backspace redraws there.
+TEST(ReadNum, FieldBelowAScrolledListStaysOnItsDigits) {
+  ConsoleOnFakeKeys c;
+  std::vector<std::string> names;
+  for (int i = 1; i <= 30; ++i) names.push_back("group" + std::to_string(i));
+  pushKeys(c.fe, "12BB25\n");
+  EXPECT_EQ(kit::chooseNumbered("Which?\n", names, kit::NumberedChoice{}), 25);
+  EXPECT_EQ(kit::screen().rowText(24), "25");
+  EXPECT_EQ(kit::screen().rowText(23), "30. group30");
+  EXPECT_EQ(kit::wherex(), 3);
+  EXPECT_EQ(kit::wherey(), 25);
+}
+
+// A field at the end of the bottom row: its third digit wraps and scrolls
+// the screen up; Backspace still clears and rewrites the cells the digits
+// stand on, on the row that moved up and on the row they wrapped onto.
+TEST(ReadNum, FieldScrolledWhileTypingKeepsItsStartCell) {
+  ConsoleOnFakeKeys c;
+  kit::gotoxy(1, 24);
+  kit::cputs("above");
+  kit::gotoxy(1, 25);
+  kit::cputs(std::string(77, 'x'));
+  pushKeys(c.fe, "1234BBB56\n");
+  EXPECT_EQ(kit::ReadNumAtCursor(), 156);
+  const std::vector<std::string>& wrapped = c.fe.screens.at(4);  // 1234 typed
+  EXPECT_EQ(wrapped[22], "above");
+  EXPECT_EQ(wrapped[23], std::string(77, 'x') + "123");
+  EXPECT_EQ(wrapped[24], "4");
+  const std::vector<std::string>& back = c.fe.screens.at(5);  // one Backspace
+  EXPECT_EQ(back[23], std::string(77, 'x') + "123");
+  EXPECT_EQ(back[24], "");
+  EXPECT_EQ(c.fe.screens.at(7)[23], std::string(77, 'x') + "1");  // three Backspaces
+  EXPECT_EQ(c.fe.screens.at(7)[24], "");
+  EXPECT_EQ(kit::screen().rowText(22), "above");
+  EXPECT_EQ(kit::screen().rowText(23), std::string(77, 'x') + "156");
+  EXPECT_EQ(kit::screen().rowText(24), "");
 }
 
 TEST(Registry, KeepsFirstAppearanceOrderAndFindsKeysByIndex) {
@@ -184,6 +244,54 @@ TEST(Cp866, TableAgreesWithIconv) {
   }
   iconv_close(cd);
   EXPECT_EQ(kit::utf8ToCp866("\xE2\x82\xAC"), "?");  // no euro sign in the code page
+}
+
+std::u32string decoded(const std::string& bytes) {
+  kit::Utf8Decoder dec;
+  std::u32string out;
+  for (unsigned char b : bytes) {
+    char32_t u[2];
+    int n = dec.feed(b, u);
+    out.append(u, u + n);
+  }
+  if (dec.midSequence()) out += U'#';  // cut short by the end
+  return out;
+}
+
+TEST(Utf8Decoder, TakesOnlyWellFormedSequences) {
+  const char32_t R = kit::Utf8Decoder::kRefused;
+  struct {
+    const char* bytes;
+    std::u32string code;
+  } cases[] = {
+      {"a/", U"a/"},
+      {"\xD0\x90\xD1\x8F", U"\u0410\u044F"},                        // А я
+      {"\xC2\x80\xDF\xBF", U"\u0080\u07FF"},                        // the ends of two bytes
+      {"\xE0\xA0\x80\xE2\x82\xAC\xEF\xBF\xBF", U"\u0800\u20AC\uFFFF"},  // three bytes
+      {"\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},              // around the surrogates
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", U"\U00010000\U0010FFFF"},
+      // overlong forms: every byte refused, nothing arrives as '/'
+      {"\xC0\xAF", {R, R}},
+      {"\xC1\xBF", {R, R}},
+      {"\xE0\x80\xAF", {R, R, R}},
+      {"\xE0\x9F\xBF", {R, R, R}},
+      {"\xF0\x80\x80\xAF", {R, R, R, R}},
+      {"\xF0\x8F\xBF\xBF", {R, R, R, R}},
+      // surrogates and beyond U+10FFFF
+      {"\xED\xA0\x80", {R, R, R}},
+      {"\xED\xBF\xBF", {R, R, R}},
+      {"\xF4\x90\x80\x80", {R, R, R, R}},
+      {"\xF5\x80\x80\x80", {R, R, R, R}},
+      {"\xFF\xFE", {R, R}},
+      // stray continuations; a sequence cut short by the next character,
+      // which still arrives
+      {"\x80\xBF" "a", {R, R, U'a'}},
+      {"\xD0" "a\x90", {R, U'a', R}},
+      {"\xE2\x82\xD0\x90", {R, U'\u0410'}},
+      {"\xF0\x9F\x98", U"#"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decoded(c.bytes), c.code) << ::testing::PrintToString(std::string(c.bytes));
+  EXPECT_EQ(kit::utf8ToCp866("a\xC0\xAF\xD0\x90\xE2"), "a??\x80?");  // А is 0x80
 }
 
 TEST(TextReader, ReadsColumnsNumbersAndWordsAcrossCrLf) {
