@@ -106,32 +106,30 @@ bool deletePair(int16_t tns, int16_t tart) {
 
 void deleteByFile() {
   std::string name = kit::askFileName();
-  kit::TextReader in;
-  if (!in.open(kit::fsName(name))) {
+  if (!kit::canRead(kit::fsName(name))) {
     std::cout << "\nНе удается открыть файл!\n"_cp;
     return;
   }
-
   kit::clrscr();
-  using Got = kit::TextReader::Got;
-  for (;;) {
-    long v = 0;
-    Got g = in.number(v, true);
-    if (g == Got::End) break;
-    long pairLine = in.line();
-    int16_t tns = kit::low16(v);
-    if (g == Got::Ok) {
-      g = in.number(v, true);
-      if (g == Got::Bad) pairLine = in.line();
-    }
-    if (g != Got::Ok) {
-      // A warehouse or an article that is missing or not a number: the rest
-      // of the file cannot be read as pairs.
-      kit::toScreenThenResult(kit::readStopped("удаления"_cp, pairLine));
-      break;
-    }
-    if (!deletePair(tns, kit::low16(v))) break;
-  }
+  // Pairs of a warehouse and an article, blank-delimited; a number that is
+  // missing, not a number or beyond its 16-bit field stops the file.
+  int16_t pair[2];
+  kit::applyFile(
+      kit::fsName(name), "удаления"_cp,
+      [&](kit::TextReader& in, long& badLine) {
+        long pairLine = 0;
+        for (int i = 0; i < 2; ++i) {
+          long v = 0;
+          kit::TextReader::Got g = in.number(v, true);
+          if (g == kit::TextReader::End && i == 0) return g;
+          if (g == kit::TextReader::End) badLine = pairLine;  // the pair's line, cut short
+          if (g != kit::TextReader::Ok || v < INT16_MIN || v > INT16_MAX) return kit::TextReader::Bad;
+          pair[i] = int16_t(v);
+          pairLine = in.line();
+        }
+        return kit::TextReader::Ok;
+      },
+      [&] { return deletePair(pair[0], pair[1]); });
 }
 
 void deleteByKeyboard() {

@@ -108,7 +108,9 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
 }
 
 void LayoutBase::cells(std::ostream& os, const void* rec) const {
-  for (const Column& c : cols_) {
+  std::size_t n = rowOrder_.empty() ? cols_.size() : rowOrder_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Column& c = cols_[rowOrder_.empty() ? i : std::size_t(rowOrder_[i])];
     if (c.cellWidth < 0) continue;
     if (c.before) os << c.before;
     if (c.type == Column::Type::Text) {

@@ -101,8 +101,8 @@ Column word(char (Rec::*m)[N]) {
 // The untyped core of a layout (the byte image of a record).
 class LayoutBase {
  public:
-  LayoutBase(std::vector<Column> cols, const char* rowEnd, bool lineEnds)
-      : cols_(std::move(cols)), rowEnd_(rowEnd), lineEnds_(lineEnds) {}
+  LayoutBase(std::vector<Column> cols, const char* rowEnd, bool lineEnds, std::vector<int> rowOrder = {})
+      : cols_(std::move(cols)), rowEnd_(rowEnd), lineEnds_(lineEnds), rowOrder_(std::move(rowOrder)) {}
 
   // One record from the reader into `rec` (zeroed first): Ok, End (no record
   // begins: only blanks and line ends are left) or Bad, with the line at fault.
@@ -126,6 +126,7 @@ class LayoutBase {
   std::vector<Column> cols_;
   const char* rowEnd_;
   bool lineEnds_;
+  std::vector<int> rowOrder_;  // the columns' order in a row, where it differs from the line's
 };
 
 // The note written under a prompt whose text fills its whole column and
@@ -138,8 +139,10 @@ class Layout : public LayoutBase {
   // `rowEnd`: written after the last cell of a row. `lineEnds`: a record ends
   // with its line (only blanks and tabs may stand between its last field and
   // the line end); otherwise the next record may follow on the same line.
-  Layout(std::vector<Column> cols, const char* rowEnd, bool lineEnds)
-      : LayoutBase(std::move(cols), rowEnd, lineEnds) {}
+  // `rowOrder`: the indices of the columns in the order of the row's cells,
+  // where a row shows them in another order than the line.
+  Layout(std::vector<Column> cols, const char* rowEnd, bool lineEnds, std::vector<int> rowOrder = {})
+      : LayoutBase(std::move(cols), rowEnd, lineEnds, std::move(rowOrder)) {}
 
   TextReader::Got read(TextReader& in, Rec& r, long& badLine) const {
     return LayoutBase::read(in, &r, sizeof r, badLine);

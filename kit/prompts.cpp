@@ -77,6 +77,34 @@ std::string askLine(const std::function<void()>& prompt, std::size_t max,
   }
 }
 
+long askNumber(const std::string& prompt, long lowest, long highest, bool clear) {
+  for (;;) {
+    if (clear) clrscr();
+    cputs(prompt);
+    long v = ReadNumAtCursor(highest);
+    if (v >= lowest && v <= highest) return v;
+  }
+}
+
+bool applyFile(const std::string& fsPath, const char* kind,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply) {
+  TextReader in;
+  if (!in.open(fsPath)) return false;
+  for (;;) {
+    long badLine = 0;
+    TextReader::Got g = readEntry(in, badLine);
+    if (g == TextReader::End) break;
+    if (g == TextReader::Bad) {
+      toScreenThenResult(readStopped(kind, badLine ? badLine : in.line()));
+      break;
+    }
+    if (!apply()) break;
+  }
+  if (in.readError() != 0) toScreenThenResult(readStopped(kind, in.line()));
+  return true;
+}
+
 std::string askFileName(TypedInput& from) {
   clrscr();
   cputs("Введите имя файла:\n"_cp);

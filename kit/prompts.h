@@ -15,6 +15,7 @@
 #include "fields.h"
 #include "registry.h"
 #include "shell.h"
+#include "textreader.h"
 
 namespace kit {
 
@@ -101,5 +102,45 @@ void addFromFile(const FileAddition& how);
 
 // "Ошибка в строке N файла <kind>: чтение прекращено.\n"
 std::string readStopped(const char* kind, long line);
+
+// A number typed into the numeric field at the cursor after `prompt` (on a
+// cleared screen, with `clear`), asked again until it lies between `lowest`
+// and `highest`; digits past `highest` cannot be typed.
+long askNumber(const std::string& prompt, long lowest, long highest, bool clear = true);
+
+// A deletion or modification file applied entry by entry: readEntry() reads
+// one entry (Ok, End when the file holds no more, Bad when the entry cannot
+// be read, with the line at fault in `badLine` where it is not the reader's
+// line), apply() does what the entry says and gives false to stop (a group
+// file failed). An entry that cannot be read stops the file with
+// readStopped(kind, line) on the screen and in the result file; what the
+// earlier entries did stays. False when the file cannot be read at all.
+bool applyFile(const std::string& fsPath, const char* kind,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply);
+
+// One record as a table row to the screen and then to the result file.
+template <class Rec>
+void showRow(const Rec& r) {
+  outScr << r;
+  outRes << r;
+}
+
+// A whole table: the header rows but the last (to the result file and the
+// screen), each record as a row, then the bottom border (the last row) with
+// or without a line end on the screen and in the result file.
+template <class Range>
+void showTable(const std::vector<const char*>& rows, const Range& recs, bool screenNewline, bool resultNewline) {
+  shap(rows);
+  for (const auto& r : recs) showRow(r);
+  closeTable(rows, screenNewline, resultNewline);
+}
+
+// The position of a typed text key in a registry of text keys.
+template <std::size_t N>
+std::optional<int> findTextKey(const Registry<TextKey<N>>& reg, const std::string& typed) {
+  if (typed.size() > N - 1) return std::nullopt;  // longer than any key
+  return reg.ind(TextKey<N>(typed.c_str()));
+}
 
 }  // namespace kit

@@ -1,0 +1,95 @@
+// The kit's smaller pieces: times of day, range-checked numbers, deletion
+// and modification files applied entry by entry, text keys, rows in another
+// order than the line.
+#include "cp.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "clock.h"
+#include "e2e.h"
+#include "fake_keys.h"
+#include "layout.h"
+#include "prompts.h"
+
+namespace {
+
+TEST(Clock, TakesHoursAHyphenAndMinutesOnly) {
+  struct Case {
+    const char* text;
+    int minutes;  // -1: refused
+  };
+  const Case cases[] = {{"09-30", 570}, {"9-30", 570}, {"00-00", 0},  {"23-59", 1439}, {"24-00", -1},
+                        {"12-60", -1},  {"12:30", -1}, {"1230", -1},  {"ab-cd", -1},   {"-30", -1},
+                        {"123-30", -1}, {"12-3", -1},  {"12-300", -1}, {"", -1},       {"12-3a", -1}};
+  for (const Case& c : cases) {
+    std::optional<int> m = kit::clockMinutes(c.text);
+    EXPECT_EQ(m.value_or(-1), c.minutes) << c.text;
+  }
+  EXPECT_EQ(kit::minutesBetween(570, 615), 45);
+  EXPECT_EQ(kit::minutesBetween(23 * 60 + 30, 15), 45);  // past midnight
+  EXPECT_EQ(kit::minutesBetween(600, 600), 0);
+}
+
+TEST(AskNumber, AsksAgainUntilTheNumberIsInRangeAndRefusesDigitsPastTheTop) {
+  ConsoleOnFakeKeys c;
+  c.fe.type("0\n120\n");  // 0 is below; 120 has its third digit refused: 12
+  EXPECT_EQ(kit::askNumber("Mark (1-15): ", 1, 15), 12);
+  EXPECT_EQ(kit::screen().rowText(0), "Mark (1-15): 12");
+}
+
+TEST(ApplyFile, AppliesEachEntryAndStopsWithTheLineOfOneItCannotRead) {
+  std::string dir = e2e::tempDir();
+  ConsoleOnFakeKeys c;
+  e2e::writeFile(dir + "/ok.txt", "1\r\n2 3\r\n\r\n");
+  e2e::writeFile(dir + "/bad.txt", "1\r\n2\r\nx\r\n4\r\n");
+  std::vector<long> seen;
+  long v = 0;
+  auto read = [&](kit::TextReader& in, long&) { return in.number(v, true); };
+  auto apply = [&] {
+    seen.push_back(v);
+    return v != 99;
+  };
+  EXPECT_TRUE(kit::applyFile(dir + "/ok.txt", "test", read, apply));
+  EXPECT_EQ(seen, (std::vector<long>{1, 2, 3}));
+  seen.clear();
+  EXPECT_TRUE(kit::applyFile(dir + "/bad.txt", "test", read, apply));
+  EXPECT_EQ(seen, (std::vector<long>{1, 2}));
+  EXPECT_NE(kit::screen().textUtf8().find(e2e::u8s(u8"Ошибка в строке 3 файла test: чтение прекращено.")),
+            std::string::npos);
+  EXPECT_FALSE(kit::applyFile(dir + "/none.txt", "test", read, apply));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FindTextKey, FindsATypedKeyExactly) {
+  kit::Registry<kit::TextKey<13>> aps;
+  aps.add("Pulkovo");
+  aps.add("Vnukovo");
+  EXPECT_EQ(kit::findTextKey(aps, "Vnukovo"), 1);
+  EXPECT_EQ(kit::findTextKey(aps, "Vnukovo "), std::nullopt);  // as typed: blanks count
+  EXPECT_EQ(kit::findTextKey(aps, "VnukovoVnukovo"), std::nullopt);  // longer than any key, not cut
+}
+
+#pragma pack(push, 1)
+struct Visit {
+  int16_t ne;
+  char fio[6];
+  int16_t inter;
+};
+#pragma pack(pop)
+
+TEST(Layout, ARowMayShowTheColumnsInAnotherOrderThanTheLine) {
+  kit::Layout<Visit> l({kit::col(&Visit::fio, 5).write(5).cell("|", 5), kit::num(&Visit::ne).write(3).cell("[", 2),
+                        kit::num(&Visit::inter).computed().cell("|", 3)},
+                       "]", true, {1, 0, 2});
+  Visit v{7, "Ann", 45};
+  std::string line;
+  l.writeLine(line, v);
+  EXPECT_EQ(line, "  Ann  7");
+  std::ostringstream os;
+  l.row(os, v);
+  EXPECT_EQ(os.str(), "[ 7|  Ann| 45]\n");
+}
+
+}  // namespace
