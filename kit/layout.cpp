@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -24,15 +25,70 @@ std::string_view textAt(const Column& c, const void* rec) {
   return std::string_view(p, strnlen(p, c.size));
 }
 
+// The characters the written line gives the field's value (a number in
+// decimal, a text as stored); `num` holds a number's digits.
+std::string_view valueText(const Column& c, const void* rec, char (&num)[24]) {
+  if (c.type == Column::Type::Text) return textAt(c, rec);
+  auto r = std::to_chars(num, num + sizeof num, numberAt(c, rec));
+  return std::string_view(num, std::size_t(r.ptr - num));
+}
+
+// Characters of a number in decimal.
+std::size_t decimalLength(long v) {
+  unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  std::size_t n = v < 0 ? 1 : 0;
+  if (u < 10) return n + 1;
+  if (u < 100) return n + 2;
+  if (u < 1000) return n + 3;
+  if (u < 10000) return n + 4;
+  if (u < 100000) return n + 5;
+  for (n += 5, u /= 100000; u > 0; u /= 10) ++n;
+  return n;
+}
+
+// The decimal digits of a number, with its sign, ending at `end`; gives where
+// they begin.
+char* digitsBefore(char* end, long v) {
+  unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  char* p = end;
+  do {
+    *--p = char('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *--p = '-';
+  return p;
+}
+
+// The blanks at either end of [b, e) passed over, eight characters at a time
+// where the machine allows.
+constexpr uint64_t kBlanks = 0x2020202020202020ull;
+const char* firstNonBlank(const char* b, const char* e) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; e - b >= 8; b += 8) {
+      uint64_t w;
+      std::memcpy(&w, b, 8);
+      if (uint64_t x = w ^ kBlanks) return b + std::countr_zero(x) / 8;
+    }
+  }
+  while (b < e && *b == ' ') ++b;
+  return b;
+}
+const char* pastLastNonBlank(const char* b, const char* e) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; e - b >= 8; e -= 8) {
+      uint64_t w;
+      std::memcpy(&w, e - 8, 8);
+      if (uint64_t x = w ^ kBlanks) return e - std::countl_zero(x) / 8;
+    }
+  }
+  while (e > b && e[-1] == ' ') --e;
+  return e;
+}
+
 bool written(const Column& c) { return c.writeWidth >= 0; }
 bool startsWithDigit(std::string_view t) { return !t.empty() && t[0] >= '0' && t[0] <= '9'; }
 
 }  // namespace
-
-std::string LayoutBase::valueText(const Column& c, const void* rec) const {
-  if (c.type != Column::Type::Text) return std::to_string(numberAt(c, rec));
-  return std::string(textAt(c, rec));
-}
 
 TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, long& badLine) const {
   std::memset(rec, 0, size);
@@ -42,7 +98,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     badLine = in.line();
     return TextReader::Bad;
   };
-  std::string s;
+  static thread_local std::string s;  // kept between records: no allocation per field
   for (const Column& c : cols_) {
     if (c.read == Column::Read::None) continue;
     TextReader::Got g = TextReader::Ok;
@@ -66,10 +122,10 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       case Column::Read::Fixed: {
         if (first && in.onlyBlanksLeft()) return TextReader::End;
         if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok) return bad();
-        std::size_t b = s.find_first_not_of(' ');
-        s = b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-        if (s.size() > c.capacity()) return bad();
-        std::memcpy(base + c.offset, s.data(), s.size());
+        const char* b = firstNonBlank(s.data(), s.data() + s.size());
+        const char* e = pastLastNonBlank(b, s.data() + s.size());
+        if (std::size_t(e - b) > c.capacity()) return bad();
+        std::memcpy(base + c.offset, b, std::size_t(e - b));
         break;
       }
       case Column::Read::Word: {
@@ -82,8 +138,10 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       case Column::Read::None:
         break;
     }
-    if (c.valid && !c.valid(c.type == Column::Type::Text ? textAt(c, rec) : std::string_view(valueText(c, rec))))
-      return bad();
+    if (c.valid) {
+      char num[24];
+      if (!c.valid(valueText(c, rec, num))) return bad();
+    }
     first = false;
   }
   if (lineEnds_ && !in.endOfLine()) return bad();
@@ -92,19 +150,35 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
 }
 
 void LayoutBase::writeLine(std::string& out, const void* rec) const {
-  char num[24];
+  // Blanks first; then each value right-aligned in its field (a longer value
+  // whole, pushing the rest on).
+  char line[256];
+  std::memset(line, ' ', sizeof line);
+  char* p = line;
   for (const Column& c : cols_) {
     if (!written(c)) continue;
-    std::string_view v;
-    if (c.type == Column::Type::Text) {
-      v = textAt(c, rec);
-    } else {
-      auto r = std::to_chars(num, num + sizeof num, numberAt(c, rec));
-      v = std::string_view(num, std::size_t(r.ptr - num));
+    std::size_t width = std::size_t(c.writeWidth);
+    std::size_t most = c.type == Column::Type::Text ? c.size : 24;  // the longest the value can be
+    if (std::size_t(line + sizeof line - p) < (width > most ? width : most)) {
+      out.append(line, std::size_t(p - line));  // a very long line: in pieces
+      std::memset(line, ' ', sizeof line);
+      p = line;
     }
-    if (v.size() < std::size_t(c.writeWidth)) out.append(std::size_t(c.writeWidth) - v.size(), ' ');
-    out.append(v);
+    if (c.type == Column::Type::Text) {
+      const char* v = static_cast<const char*>(rec) + c.offset;
+      std::size_t n = strnlen(v, c.size);
+      std::size_t field = n > width ? n : width;
+      std::memcpy(p + field - n, v, n);
+      p += field;
+    } else {
+      long v = numberAt(c, rec);
+      std::size_t n = decimalLength(v);
+      std::size_t field = n > width ? n : width;
+      digitsBefore(p + field, v);
+      p += field;
+    }
   }
+  out.append(line, std::size_t(p - line));
 }
 
 void LayoutBase::cells(std::ostream& os, const void* rec) const {
@@ -131,18 +205,27 @@ bool LayoutBase::separable(const void* rec) const {
   std::size_t prevLength = 0;  // characters the previous field's value takes in the line
   for (const Column& c : cols_) {
     if (!written(c)) continue;
-    std::string t = valueText(c, rec);
+    std::size_t valueLength;
+    bool digitFirst;
+    if (c.type == Column::Type::Text) {
+      std::string_view t = textAt(c, rec);
+      if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string_view::npos)) return false;
+      valueLength = t.size();
+      digitFirst = startsWithDigit(t);
+    } else {
+      long v = numberAt(c, rec);
+      valueLength = decimalLength(v);
+      digitFirst = v >= 0;
+    }
     std::size_t width = std::size_t(c.writeWidth);
-    std::size_t length = t.size() > width ? t.size() : width;
-    std::size_t padding = length - t.size();
-    if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string::npos)) return false;
+    std::size_t length = valueLength > width ? valueLength : width;
+    std::size_t padding = length - valueLength;
     if (prev && prev->read == Column::Read::Fixed) {
       // The column takes readWidth characters from where it starts: what it
       // takes beyond its own value must be blanks of this field.
       if (std::size_t(prev->readWidth) < prevLength) return false;
       if (std::size_t(prev->readWidth) - prevLength > padding) return false;
     } else if (prev && padding == 0) {
-      bool digitFirst = c.type == Column::Type::Text ? startsWithDigit(t) : t[0] != '-';
       if (prev->read == Column::Read::Word) return false;                   // the word would read on
       if (prev->read == Column::Read::Number && digitFirst) return false;   // the number would read on
     }

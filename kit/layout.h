@@ -120,9 +120,6 @@ class LayoutBase {
   const std::vector<Column>& columns() const { return cols_; }
 
  private:
-  // The number of characters the written line gives the field's value.
-  std::string valueText(const Column& c, const void* rec) const;
-
   std::vector<Column> cols_;
   const char* rowEnd_;
   bool lineEnds_;

@@ -1,9 +1,12 @@
 #include "store.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -14,8 +17,8 @@ namespace kit {
 
 namespace {
 
-constexpr std::size_t kPendingLimit = std::size_t(4) << 20;  // bytes of appends held back, all groups
-constexpr std::size_t kBlockRecords = 4096;
+constexpr std::size_t kPoolBytes = std::size_t(8) << 20;  // bytes of appends held back, all groups
+constexpr std::size_t kBlockBytes = std::size_t(64) << 10;  // a group file is read in blocks of about this
 
 bool writeAll(int fd, const char* p, std::size_t n, int& err) {
   while (n > 0) {
@@ -30,6 +33,40 @@ bool writeAll(int fd, const char* p, std::size_t n, int& err) {
   }
   return true;
 }
+
+// Writes the pieces in order, as many calls as it takes.
+bool writeAllV(int fd, std::vector<iovec>& v, int& err) {
+  std::size_t first = 0;
+  while (first < v.size()) {
+    int n = int(std::min<std::size_t>(v.size() - first, IOV_MAX));
+    ssize_t w = ::writev(fd, v.data() + first, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    std::size_t left = std::size_t(w);
+    while (first < v.size() && left >= v[first].iov_len) left -= v[first++].iov_len;
+    if (left > 0) {
+      v[first].iov_base = static_cast<char*>(v[first].iov_base) + left;
+      v[first].iov_len -= left;
+    }
+  }
+  return true;
+}
+
+// Closes a file on every way out of a block.
+struct FdGuard {
+  int fd;
+  ~FdGuard() {
+    if (fd >= 0) close(fd);
+  }
+  int release() {
+    int f = fd;
+    fd = -1;
+    return f;
+  }
+};
 
 // Creates `name` as a new empty file of ours: whatever stood under the name
 // (a file left from before, a link) is removed first, never followed.
@@ -67,7 +104,7 @@ void GroupFiles::fail(const std::string& what, int err) {
 }
 
 bool GroupFiles::create(const std::string& name) {
-  groups_.push_back({name, {}, 0, 0});
+  groups_.push_back(Group{name, 0, 0, {}, 0});
   int err = 0;
   int fd = createOwn(name, err);
   if (fd < 0) {
@@ -98,26 +135,58 @@ int GroupFiles::openOwn(int pos, int flags) {
   return fd;
 }
 
+bool GroupFiles::takeChunk(Group& g) {
+  if (!pool_) pool_.reset(new char[kPoolBytes]);
+  bool ok = true;
+  if (chunk_ == 0 || poolUsed_ + chunk_ > kPoolBytes) {
+    if (pendingTotal_ > 0) ok = flushEvery();
+    poolUsed_ = 0;
+    // Chunks small enough that every group can hold a few at once, large
+    // enough that a group's records go out in few pieces.
+    std::size_t groups = groups_.size() < 16 ? 16 : groups_.size();
+    std::size_t c = kPoolBytes / (4 * groups);
+    c = std::max(c, 8 * rs_);
+    c = std::min(c, kPoolBytes / 4);
+    chunk_ = c / rs_ * rs_;
+  }
+  if (!ok) return false;
+  g.pending.push_back({poolUsed_, 0});
+  g.room = chunk_;
+  poolUsed_ += chunk_;
+  return true;
+}
+
 bool GroupFiles::append(int pos, const void* rec) {
   Group& g = groups_[std::size_t(pos)];
-  g.pending.append(static_cast<const char*>(rec), rs_);
+  if (g.room < rs_ && !takeChunk(g)) return false;
+  Chunk& c = g.pending.back();
+  std::memcpy(pool_.get() + c.at + c.used, rec, rs_);
+  c.used += rs_;
+  g.room -= rs_;
   pendingTotal_ += rs_;
-  if (pendingTotal_ >= kPendingLimit) return flushAll();
   return true;
 }
 
 bool GroupFiles::flush(int pos) {
   Group& g = groups_[std::size_t(pos)];
   if (g.pending.empty()) return true;
-  std::string bytes;
-  bytes.swap(g.pending);
-  pendingTotal_ -= bytes.size();
+  std::vector<iovec> pieces;
+  pieces.reserve(g.pending.size());
+  std::size_t bytes = 0;
+  for (const Chunk& c : g.pending) {
+    pieces.push_back({pool_.get() + c.at, c.used});
+    bytes += c.used;
+  }
+  g.pending.clear();
+  g.room = 0;
+  pendingTotal_ -= bytes;
+  if (pendingTotal_ == 0) poolUsed_ = 0;  // the records are written below, before anything is appended
   int fd = openOwn(pos, O_WRONLY | O_APPEND);
   if (fd < 0) return false;
   int err = 0;
   struct stat st;
   off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
-  bool ok = writeAll(fd, bytes.data(), bytes.size(), err);
+  bool ok = writeAllV(fd, pieces, err);
   if (!ok && before >= 0 && ftruncate(fd, before) != 0) {
   }  // a partial record must not stay; if even that fails the group is damaged anyway
   if (close(fd) != 0 && ok) {
@@ -128,38 +197,47 @@ bool GroupFiles::flush(int pos) {
   return ok;
 }
 
-bool GroupFiles::flushAll() {
+bool GroupFiles::flushEvery() {
   bool ok = true;
   for (int pos = 0; pos < count(); ++pos) ok = flush(pos) && ok;
   return ok;
 }
 
+bool GroupFiles::flushAll() {
+  bool ok = flushEvery();
+  pool_.reset();  // given back until the next append
+  poolUsed_ = 0;
+  chunk_ = 0;
+  return ok;
+}
+
 bool GroupFiles::forEachBlock(int pos, const std::function<void(char*, std::size_t)>& f) {
   if (!flush(pos)) return false;
-  int fd = openOwn(pos, O_RDONLY);
-  if (fd < 0) return false;
-  std::vector<char> block(rs_ * kBlockRecords);
+  FdGuard fd{openOwn(pos, O_RDONLY)};
+  if (fd.fd < 0) return false;
+  std::size_t size = (kBlockBytes / rs_ > 0 ? kBlockBytes / rs_ : 1) * rs_;
+  std::unique_ptr<char[]> block(new char[size]);
   std::size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd, block.data() + have, block.size() - have);
+    ssize_t n = ::read(fd.fd, block.get() + have, size - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
-      close(fd);
+      close(fd.release());
       fail(name(pos), err);
       return false;
     }
     have += std::size_t(n);
     std::size_t whole = have / rs_;
-    if (n == 0 || have == block.size()) {
-      if (whole > 0) f(block.data(), whole);
+    if (n == 0 || have == size) {
+      if (whole > 0) f(block.get(), whole);
       std::size_t rest = have - whole * rs_;
-      std::memmove(block.data(), block.data() + whole * rs_, rest);
+      std::memmove(block.get(), block.get() + whole * rs_, rest);
       have = rest;
     }
     if (n == 0) break;
   }
-  close(fd);
+  close(fd.release());
   if (have != 0) {
     fail(name(pos) + " (неполная запись в конце)"_cp, EIO);
     return false;
@@ -261,12 +339,16 @@ bool GroupFiles::update(int pos, const std::function<bool(char*)>& change, long&
 void GroupFiles::removeAll() {
   for (Group& g : groups_) {
     g.pending.clear();
+    g.room = 0;
     struct stat st;
     // Only the files this run made: a name taken over by something else stays.
     if (lstat(g.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == g.dev && st.st_ino == g.ino)
       unlink(g.name.c_str());
   }
   pendingTotal_ = 0;
+  pool_.reset();
+  poolUsed_ = 0;
+  chunk_ = 0;
 }
 
 namespace store_detail {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -66,17 +67,30 @@ class GroupFiles {
   void fail(const std::string& what, int err);
 
  private:
+  // Appended records wait in chunks of one pool, taken in turn; a group's
+  // chunks go to its file in one gathered write, and once nothing waits the
+  // pool is taken from its start again.
+  struct Chunk {
+    std::size_t at;    // offset in the pool
+    std::size_t used;  // bytes of records in it
+  };
   struct Group {
     std::string name;
-    std::string pending;  // appended records not yet in the file
     dev_t dev = 0;
     ino_t ino = 0;
+    std::vector<Chunk> pending;  // appended records not yet in the file
+    std::size_t room = 0;        // bytes left in the last chunk
   };
   bool flush(int pos);
+  bool flushEvery();                // every group's records, the pool kept
+  bool takeChunk(Group& g);         // a new chunk for the group; the pool is emptied first when full
   int openOwn(int pos, int flags);  // the group's own file, never through a link
   std::size_t rs_;
   std::vector<Group> groups_;
   std::size_t pendingTotal_ = 0;
+  std::unique_ptr<char[]> pool_;
+  std::size_t poolUsed_ = 0;
+  std::size_t chunk_ = 0;  // bytes of a chunk, chosen by the number of groups when the pool is emptied
   bool damaged_ = false;
 };
 
@@ -335,8 +349,10 @@ bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
     bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
       for (std::size_t i = 0; i < n && ok; ++i) {
         std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
-        setup_.layout->writeLine(out.buffer(), rec_);
-        out.buffer() += "\r\n";
+        std::string& line = out.buffer();
+        setup_.layout->writeLine(line, rec_);
+        line.push_back('\r');
+        line.push_back('\n');
         ok = out.maybeFlush(err);
       }
     });

@@ -11,8 +11,25 @@ namespace kit {
 
 namespace {
 constexpr std::size_t kBlock = 1 << 16;
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+// ' ', '\t', '\v', '\f' and '\r'.
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
 bool space(char c) { return blank(c) || c == '\n'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// What a character is to a number: what may stand before it, a digit, or
+// anything else.
+enum Kind : unsigned char { kOther, kBlank, kLineEnd, kDigit };
+struct Kinds {
+  Kind of[256];
+  constexpr Kinds() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = kOther;
+    for (char c : {' ', '\t', '\r', '\f', '\v'}) of[static_cast<unsigned char>(c)] = kBlank;
+    of[static_cast<unsigned char>('\n')] = kLineEnd;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
+  }
+};
+constexpr Kinds kKinds;
+Kind kindOf(char c) { return kKinds.of[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 TextReader::~TextReader() {
@@ -30,8 +47,7 @@ bool TextReader::open(const std::string& fsPath) {
     return false;
   }
   buf_.clear();
-  pos_ = 0;
-  pendingCr_ = false;
+  pos_ = end_ = 0;
   eof_ = false;
   error_ = 0;
   line_ = 1;
@@ -41,113 +57,134 @@ bool TextReader::open(const std::string& fsPath) {
 void TextReader::openText(std::string text) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  buf_.clear();
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) buf_ += text[i];
+  buf_ = std::move(text);
   pos_ = 0;
+  end_ = buf_.size();
   eof_ = true;
   error_ = 0;
   line_ = 1;
 }
 
-bool TextReader::ensure(std::size_t n) {
-  while (buf_.size() - pos_ < n) {
+bool TextReader::fill(std::size_t n) {
+  while (end_ - pos_ < n) {
     if (eof_) return false;
     if (pos_ > 0) {
-      buf_.erase(0, pos_);
+      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+      end_ -= pos_;
       pos_ = 0;
     }
-    char block[kBlock];
-    ssize_t got = ::read(fd_, block, sizeof block);
+    std::size_t need = end_ + kBlock + 1;  // and the NUL after the text
+    if (buf_.size() < need) buf_.resize(need > 2 * buf_.size() ? need : 2 * buf_.size());
+    ssize_t got = ::read(fd_, buf_.data() + end_, kBlock);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       if (got < 0) error_ = errno;
       eof_ = true;
-      if (pendingCr_) buf_ += '\r';
-      pendingCr_ = false;
       close(fd_);
       fd_ = -1;
-      continue;
+    } else {
+      end_ += std::size_t(got);
     }
-    std::size_t i = 0;
-    if (pendingCr_) {
-      if (block[0] != '\n') buf_ += '\r';
-      pendingCr_ = false;
-    }
-    for (; i < std::size_t(got); ++i) {
-      char c = block[i];
-      if (c == '\r') {
-        if (i + 1 == std::size_t(got)) {
-          pendingCr_ = true;  // decided by the next block
-          break;
-        }
-        if (block[i + 1] == '\n') continue;
-      }
-      buf_ += c;
-    }
+    buf_[end_] = '\0';
   }
   return true;
 }
 
 void TextReader::skipOne() {
   if (!ensure(1)) return;
+  if (at(0) == '\r' && ensure(2) && at(1) == '\n') ++pos_;  // CR LF: one line end
   if (at(0) == '\n') ++line_;
   ++pos_;
 }
 
 void TextReader::skipLine() {
-  while (ensure(1) && at(0) != '\n') ++pos_;
-  skipOne();
+  for (;;) {
+    if (!ensure(1)) return;
+    const void* nl = std::memchr(buf_.data() + pos_, '\n', end_ - pos_);
+    if (nl) {
+      pos_ = std::size_t(static_cast<const char*>(nl) - buf_.data()) + 1;
+      ++line_;
+      return;
+    }
+    pos_ = end_;
+  }
 }
 
 bool TextReader::endOfLine() {
   while (ensure(1) && (at(0) == ' ' || at(0) == '\t' || at(0) == '\r')) ++pos_;
   if (!ensure(1)) return true;
   if (at(0) != '\n') return false;
-  skipOne();
+  ++line_;
+  ++pos_;
   return true;
 }
 
 TextReader::Got TextReader::number(long& v, bool crossLines) {
-  for (;;) {
-    if (!ensure(1)) return End;
-    char c = at(0);
-    if (blank(c))
-      ++pos_;
-    else if (c == '\n' && crossLines)
-      skipOne();
-    else
+  // The scans below stop at the NUL kept after the text in the buffer, and
+  // then look whether the buffer's end was reached.
+  for (;;) {  // blanks (and line ends) first, over as many blocks as they take
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    for (;; ++q) {
+      Kind k = kindOf(*q);
+      if (k == kBlank) continue;
+      if (k == kLineEnd && crossLines) {
+        ++line_;
+        continue;
+      }
       break;
+    }
+    pos_ += std::size_t(q - p);
+    if (pos_ < end_) break;
+    if (!fill(1)) return End;
   }
   bool neg = false;
   if (at(0) == '-' || at(0) == '+') {
     neg = at(0) == '-';
     ++pos_;
   }
-  if (!ensure(1) || at(0) < '0' || at(0) > '9') return Bad;
-  long long acc = 0;
-  int digits = 0;
-  while (ensure(1) && at(0) >= '0' && at(0) <= '9') {
-    if (++digits > 18) return Bad;
-    acc = acc * 10 + (at(0) - '0');
-    ++pos_;
+  if (!ensure(1) || !digit(at(0))) return Bad;
+  constexpr std::size_t kMostDigits = 18;
+  unsigned long long acc = 0;  // wraps harmlessly past kMostDigits: then the number is refused
+  std::size_t digits = 0;
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    for (unsigned d; (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) <= 9; ++q) acc = acc * 10 + d;
+    pos_ += std::size_t(q - p);
+    digits += std::size_t(q - p);
+    if (pos_ < end_ || !ensure(1) || !digit(at(0))) break;
   }
-  v = static_cast<long>(neg ? -acc : acc);
+  if (digits > kMostDigits) return Bad;
+  v = neg ? -static_cast<long>(acc) : static_cast<long>(acc);
   return Ok;
 }
 
 TextReader::Got TextReader::column(std::string& s, std::size_t width) {
-  s.clear();
-  while (s.size() < width && ensure(1) && at(0) != '\n') s += buf_[pos_++];
-  return s.find('\0') == std::string::npos ? Ok : Bad;
+  ensure(width + 1);  // one more to see whether a CR ends the line; near the end fewer may be there
+  std::size_t have = end_ - pos_;
+  std::size_t n = have < width ? have : width;
+  const char* p = buf_.data() + pos_;
+  if (const void* nl = std::memchr(p, '\n', n)) {
+    n = std::size_t(static_cast<const char*>(nl) - p);
+    if (n > 0 && p[n - 1] == '\r') --n;
+  } else if (n > 0 && n < have && p[n - 1] == '\r' && p[n] == '\n') {
+    --n;
+  }
+  s.assign(p, n);
+  pos_ += n;
+  return std::memchr(p, '\0', n) ? Bad : Ok;
 }
 
 TextReader::Got TextReader::word(std::string& w) {
   while (ensure(1) && space(at(0))) skipOne();
   if (!ensure(1)) return End;
-  w.clear();
-  while (ensure(1) && !space(at(0))) w += buf_[pos_++];
-  return w.find('\0') == std::string::npos ? Ok : Bad;
+  std::size_t k = 0;
+  while (ensure(k + 1) && !space(at(k))) ++k;
+  const char* p = buf_.data() + pos_;
+  w.assign(p, k);
+  pos_ += k;
+  return std::memchr(p, '\0', k) ? Bad : Ok;
 }
 
 bool TextReader::onlyBlanksLeft() {

@@ -50,13 +50,17 @@ class TextReader {
  private:
   // At least `n` characters after pos_ in the buffer, reading on as needed;
   // false when the text ends before.
-  bool ensure(std::size_t n);
+  bool ensure(std::size_t n) { return end_ - pos_ >= n || fill(n); }
+  bool fill(std::size_t n);
   char at(std::size_t i) const { return buf_[pos_ + i]; }
 
   int fd_ = -1;
-  std::string buf_;     // line ends already reduced to '\n'
+  // [pos_, end_) is unread, and a NUL stands at end_. The CR of a CR LF
+  // stays in the buffer; a column stops before it and skipOne() takes the
+  // pair as one.
+  std::string buf_;
   std::size_t pos_ = 0;
-  bool pendingCr_ = false;  // a CR that ended the last block
+  std::size_t end_ = 0;
   bool eof_ = true;
   int error_ = 0;
   long line_ = 1;
