@@ -11,6 +11,7 @@
 
 #include "cp866.h"
 #include "frontends.h"
+#include "textout.h"
 
 namespace kit {
 namespace {
@@ -30,7 +31,7 @@ class ScreenBuf : public std::streambuf {
     return traits_type::not_eof(c);
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    for (std::streamsize i = 0; i < n; ++i) g_screen.put(static_cast<unsigned char>(s[i]));
+    g_screen.write(std::string_view(s, std::size_t(n)));
     return n;
   }
 };
@@ -115,6 +116,7 @@ void cputs(const std::string& s) { g_screen.write(s); }
 int getch() {
   std::cout.flush();
   outScr.flush();
+  outRes.writeOut();  // what the screen shows is in the result file while the key is awaited
   if (!g_frontend) throw InputEnded(0);
   if (g_signal) throw InputEnded(g_signal);
   return g_frontend->readKey(g_screen);

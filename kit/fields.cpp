@@ -1,7 +1,9 @@
 #include "fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "console.h"
 
@@ -107,8 +109,32 @@ std::string formatAverage(float f) {
   double a = std::fabs(v);
   if (a == 0) return "0";
   if (a >= 0.0001 && a < 10000000.0) {
-    std::string r = roundedFixed(a, 6);
-    return r == "0" ? "0" : sign + r;
+    // a is m * 2^e exactly (a float's 24-bit mantissa); a * 10^6 rounded
+    // half up is found in integers, where it never exceeds 2^44.
+    int exp = 0;
+    double fr = std::frexp(a, &exp);
+    uint64_t n = uint64_t(std::ldexp(fr, 24)) * 1000000u;
+    int e = exp - 24;
+    uint64_t q;
+    if (e >= 0) {
+      q = n << e;
+    } else if (-e < 63) {
+      uint64_t one = uint64_t(1) << -e;
+      q = (n >> -e) + (((n & (one - 1)) << 1) >= one ? 1 : 0);
+    } else {
+      q = 0;
+    }
+    if (q == 0) return "0";
+    std::string r = sign + std::to_string(q / 1000000u);
+    uint64_t frac = q % 1000000u;
+    if (frac != 0) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, ".%06u", unsigned(frac));
+      std::size_t len = 7;
+      while (digits[len - 1] == '0') --len;
+      r.append(digits, len);
+    }
+    return r;
   }
   int e = int(std::floor(std::log10(a)));
   double m = a / std::pow(10.0, e);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <ostream>
 
 namespace kit {
 
@@ -182,22 +183,51 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
 }
 
 void LayoutBase::cells(std::ostream& os, const void* rec) const {
+  // The whole row is put together first and handed to the stream at once.
+  char row[512];
+  std::size_t at = 0;
+  auto add = [&](const char* p, std::size_t n) {
+    if (at + n > sizeof row) {
+      os.write(row, std::streamsize(at));
+      at = 0;
+    }
+    if (n > sizeof row) {
+      os.write(p, std::streamsize(n));
+      return;
+    }
+    std::memcpy(row + at, p, n);
+    at += n;
+  };
+  auto blanks = [&](std::size_t n) {
+    while (n > 0) {
+      static const char kSpaces[] = "                                ";
+      std::size_t k = n < sizeof kSpaces - 1 ? n : sizeof kSpaces - 1;
+      add(kSpaces, k);
+      n -= k;
+    }
+  };
   std::size_t n = rowOrder_.empty() ? cols_.size() : rowOrder_.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Column& c = cols_[rowOrder_.empty() ? i : std::size_t(rowOrder_[i])];
     if (c.cellWidth < 0) continue;
-    if (c.before) os << c.before;
+    if (c.before) add(c.before, std::strlen(c.before));
+    std::size_t width = std::size_t(c.cellWidth);
     if (c.type == Column::Type::Text) {
       std::string_view t = textAt(c, rec);
-      if (t.size() < std::size_t(c.cellWidth)) os << std::string(std::size_t(c.cellWidth) - t.size(), ' ');
-      os << t;
+      if (t.size() < width) blanks(width - t.size());
+      add(t.data(), t.size());
     } else if (c.blankZero && numberAt(c, rec) == 0) {
-      os << std::string(std::size_t(c.cellWidth), ' ');
+      blanks(width);
     } else {
-      os << std::setw(c.cellWidth) << numberAt(c, rec);
+      char num[24];
+      char* b = digitsBefore(num + sizeof num, numberAt(c, rec));
+      std::size_t len = std::size_t(num + sizeof num - b);
+      if (len < width) blanks(width - len);
+      add(b, len);
     }
   }
-  if (rowEnd_) os << rowEnd_;
+  if (rowEnd_) add(rowEnd_, std::strlen(rowEnd_));
+  os.write(row, std::streamsize(at));
 }
 
 bool LayoutBase::separable(const void* rec) const {

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include <cstring>
+
 #include "cp866.h"
 
 namespace kit {
@@ -26,14 +28,14 @@ void Screen::window(int left, int top, int right, int bottom) {
 
 void Screen::clrscr() {
   for (int r = top_; r <= bottom_; ++r)
-    for (int c = left_; c <= right_; ++c) cells_[r][c] = Cell{' ', attr()};
+    for (int c = left_; c <= right_; ++c) line(r)[c] = Cell{' ', attr()};
   cx_ = left_;
   cy_ = top_;
   ++version_;
 }
 
 void Screen::clreol() {
-  for (int c = cx_; c <= right_; ++c) cells_[cy_][c] = Cell{' ', attr()};
+  for (int c = cx_; c <= right_; ++c) line(cy_)[c] = Cell{' ', attr()};
   ++version_;
 }
 
@@ -57,9 +59,15 @@ bool Screen::moveTo(const Mark& m) {
 
 void Screen::scrollUp() {
   ++scrolls_;
-  for (int r = top_; r < bottom_; ++r)
-    for (int c = left_; c <= right_; ++c) cells_[r][c] = cells_[r + 1][c];
-  for (int c = left_; c <= right_; ++c) cells_[bottom_][c] = Cell{' ', attr()};
+  std::size_t width = std::size_t(right_ - left_ + 1);
+  if (width == std::size_t(kCols)) {  // whole rows: the top one becomes the new bottom one
+    int top = rowAt_[top_];
+    std::memmove(&rowAt_[top_], &rowAt_[top_ + 1], sizeof rowAt_[0] * std::size_t(bottom_ - top_));
+    rowAt_[bottom_] = top;
+  } else {
+    for (int r = top_; r < bottom_; ++r) std::memmove(&line(r)[left_], &line(r + 1)[left_], sizeof(Cell) * width);
+  }
+  for (int c = left_; c <= right_; ++c) line(bottom_)[c] = Cell{' ', attr()};
 }
 
 void Screen::newline() {
@@ -98,11 +106,36 @@ void Screen::put(unsigned char c) {
     default:
       break;
   }
-  cells_[cy_][cx_] = Cell{c, attr()};
+  line(cy_)[cx_] = Cell{c, attr()};
   if (cx_ < right_)
     ++cx_;
   else
     newline();
+}
+
+void Screen::write(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < ' ') {  // line ends, tabs and the other controls
+      put(c);
+      ++i;
+      continue;
+    }
+    // A run of plain characters along the row, as put() would place them.
+    ++version_;
+    Cell* row = line(cy_);
+    unsigned char a = attr();
+    while (i < s.size() && static_cast<unsigned char>(s[i]) >= ' ') {
+      row[cx_] = Cell{static_cast<unsigned char>(s[i++]), a};
+      if (cx_ < right_) {
+        ++cx_;
+      } else {
+        newline();
+        row = line(cy_);
+      }
+    }
+  }
 }
 
 void Screen::eraseBack() {
@@ -114,13 +147,13 @@ void Screen::eraseBack() {
   } else {
     return;
   }
-  cells_[cy_][cx_] = Cell{' ', attr()};
+  line(cy_)[cx_] = Cell{' ', attr()};
   ++version_;
 }
 
 std::string Screen::rowText(int row) const {
   std::string s;
-  for (int c = 0; c < kCols; ++c) s += char(cells_[row][c].ch);
+  for (int c = 0; c < kCols; ++c) s += char(line(row)[c].ch);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

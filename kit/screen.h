@@ -39,7 +39,7 @@ class Screen {
   // Moves back over the last character typed (to the end of the row above at
   // the window's left edge) and blanks it.
   void eraseBack();
-  void write(std::string_view s) { for (unsigned char c : s) put(c); }
+  void write(std::string_view s);  // put() for each byte
 
   // A cell of the window that follows its text when the window scrolls: a
   // field remembers where it starts, and comes back to that cell later even
@@ -53,7 +53,7 @@ class Screen {
   // cursor left as it was, when that cell has scrolled out of the window.
   bool moveTo(const Mark& m);
 
-  const Cell& at(int col, int row) const { return cells_[row][col]; }  // 0-based, absolute
+  const Cell& at(int col, int row) const { return cells_[rowAt_[row]][col]; }  // 0-based, absolute
   int cursorCol() const { return cx_; }  // 0-based, absolute
   int cursorRow() const { return cy_; }
   // One screen row as code-page-866 text, trailing blanks dropped.
@@ -67,7 +67,13 @@ class Screen {
   void scrollUp();
   unsigned char attr() const { return static_cast<unsigned char>((bg_ << 4) | fg_); }
 
+  Cell* line(int row) { return cells_[rowAt_[row]]; }
+  const Cell* line(int row) const { return cells_[rowAt_[row]]; }
+
+  // The screen's rows in any order: rowAt_[r] is where screen row r is kept,
+  // so scrolling the whole width moves indices, not cells.
   Cell cells_[kRows][kCols];
+  int rowAt_[kRows] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   int left_ = 0, top_ = 0, right_ = kCols - 1, bottom_ = kRows - 1;  // 0-based inclusive
   int cx_ = 0, cy_ = 0;
   int fg_ = 7, bg_ = 0;

@@ -349,10 +349,8 @@ bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
     bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
       for (std::size_t i = 0; i < n && ok; ++i) {
         std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
-        std::string& line = out.buffer();
-        setup_.layout->writeLine(line, rec_);
-        line.push_back('\r');
-        line.push_back('\n');
+        setup_.layout->writeLine(out.buffer(), rec_);
+        out.buffer() += "\r\n";
         ok = out.maybeFlush(err);
       }
     });
