@@ -24,19 +24,41 @@ std::string g_afterword;
 std::streambuf* g_coutBuf = nullptr;
 volatile std::sig_atomic_t g_signal = 0;
 
+// The screen's stream buffer. Single characters (a field's padding) gather
+// in a small buffer that reaches the screen at the end of every output
+// operation (the streams on it are unit-buffered) and before anything else
+// looks at or changes the screen.
 class ScreenBuf : public std::streambuf {
+ public:
+  ScreenBuf() { setp(buf_, buf_ + sizeof buf_); }
+  void drain() {
+    if (pptr() == pbase()) return;
+    g_screen.write(std::string_view(pbase(), std::size_t(pptr() - pbase())));
+    setp(buf_, buf_ + sizeof buf_);
+  }
+
  protected:
   int_type overflow(int_type c) override {
+    drain();
     if (!traits_type::eq_int_type(c, traits_type::eof())) g_screen.put(static_cast<unsigned char>(c));
     return traits_type::not_eof(c);
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
+    drain();
     g_screen.write(std::string_view(s, std::size_t(n)));
     return n;
   }
+  int sync() override {
+    drain();
+    return 0;
+  }
+
+ private:
+  char buf_[256];
 };
 
 ScreenBuf g_screenBuf;
+void drainScreen() { g_screenBuf.drain(); }
 
 extern "C" void onSignal(int sig) { g_signal = sig; }
 
@@ -57,14 +79,23 @@ void endAtExit() { consoleEnd(); }
 int pendingSignal() { return g_signal; }
 
 std::ostream outScr(&g_screenBuf);
+namespace {
+struct UnitBuffered {
+  UnitBuffered() { outScr.setf(std::ios::unitbuf); }
+} g_outScrUnitBuffered;
+}  // namespace
 TypedInput Cin;
 TypedInput StdIn;
 
-Screen& screen() { return g_screen; }
+Screen& screen() {
+  drainScreen();
+  return g_screen;
+}
 
 void consoleStart(Frontend* fe) {
   g_frontend = fe;
   g_coutBuf = std::cout.rdbuf(&g_screenBuf);
+  std::cout.setf(std::ios::unitbuf);
   if (!g_started) {
     g_started = true;
     installSignals();
@@ -87,7 +118,11 @@ void consoleEnd() {
   Frontend* fe = g_frontend;
   g_frontend = nullptr;
   fe->finish(g_screen);
-  if (g_coutBuf) std::cout.rdbuf(g_coutBuf);
+  drainScreen();
+  if (g_coutBuf) {
+    std::cout.rdbuf(g_coutBuf);
+    std::cout.unsetf(std::ios::unitbuf);
+  }
   g_coutBuf = nullptr;
   if (!g_afterword.empty()) {
     std::string text = cp866ToUtf8(g_afterword);
@@ -103,15 +138,15 @@ void afterwordCp866(const std::string& text) {
   if (!text.empty() && text.back() != '\n') g_afterword += '\n';
 }
 
-void clrscr() { g_screen.clrscr(); }
-void clreol() { g_screen.clreol(); }
-void gotoxy(int x, int y) { g_screen.gotoxy(x, y); }
-int wherex() { return g_screen.wherex(); }
-int wherey() { return g_screen.wherey(); }
-void textcolor(int c) { g_screen.textcolor(c); }
-void textbackground(int c) { g_screen.textbackground(c); }
-void window(int left, int top, int right, int bottom) { g_screen.window(left, top, right, bottom); }
-void cputs(const std::string& s) { g_screen.write(s); }
+void clrscr() { screen().clrscr(); }
+void clreol() { screen().clreol(); }
+void gotoxy(int x, int y) { screen().gotoxy(x, y); }
+int wherex() { return screen().wherex(); }
+int wherey() { return screen().wherey(); }
+void textcolor(int c) { screen().textcolor(c); }
+void textbackground(int c) { screen().textbackground(c); }
+void window(int left, int top, int right, int bottom) { screen().window(left, top, right, bottom); }
+void cputs(const std::string& s) { screen().write(s); }
 
 int getch() {
   std::cout.flush();

@@ -125,16 +125,26 @@ std::string formatAverage(float f) {
       q = 0;
     }
     if (q == 0) return "0";
-    std::string r = sign + std::to_string(q / 1000000u);
+    char text[32];
+    char* end = text + sizeof text;
+    char* p = end;
     uint64_t frac = q % 1000000u;
     if (frac != 0) {
-      char digits[8];
-      std::snprintf(digits, sizeof digits, ".%06u", unsigned(frac));
-      std::size_t len = 7;
-      while (digits[len - 1] == '0') --len;
-      r.append(digits, len);
+      int places = 6;
+      while (frac % 10 == 0) {
+        frac /= 10;
+        --places;
+      }
+      for (int i = 0; i < places; ++i, frac /= 10) *--p = char('0' + frac % 10);
+      *--p = '.';
     }
-    return r;
+    uint64_t whole = q / 1000000u;
+    do {
+      *--p = char('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    if (v < 0) *--p = '-';
+    return std::string(p, std::size_t(end - p));
   }
   int e = int(std::floor(std::log10(a)));
   double m = a / std::pow(10.0, e);

@@ -48,14 +48,26 @@ std::size_t decimalLength(long v) {
 }
 
 // The decimal digits of a number, with its sign, ending at `end`; gives where
-// they begin.
+// they begin. Two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 char* digitsBefore(char* end, long v) {
   unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
   char* p = end;
-  do {
-    *--p = char('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
+  while (u >= 100) {
+    const char* d = kDigitPairs + 2 * (u % 100);
+    u /= 100;
+    *--p = d[1];
+    *--p = d[0];
+  }
+  if (u >= 10) {
+    *--p = kDigitPairs[2 * u + 1];
+    *--p = kDigitPairs[2 * u];
+  } else {
+    *--p = char('0' + u);
+  }
   if (v < 0) *--p = '-';
   return p;
 }

@@ -122,18 +122,21 @@ void Screen::write(std::string_view s) {
       ++i;
       continue;
     }
-    // A run of plain characters along the row, as put() would place them.
+    // A run of plain characters along the row, as put() would place them:
+    // the cursor wraps as soon as the window's last column is written.
     ++version_;
-    Cell* row = line(cy_);
     unsigned char a = attr();
-    while (i < s.size() && static_cast<unsigned char>(s[i]) >= ' ') {
-      row[cx_] = Cell{static_cast<unsigned char>(s[i++]), a};
-      if (cx_ < right_) {
-        ++cx_;
-      } else {
-        newline();
-        row = line(cy_);
-      }
+    std::size_t room = std::size_t(right_ - cx_ + 1);
+    std::size_t n = 0;
+    while (n < room && i + n < s.size() && static_cast<unsigned char>(s[i + n]) >= ' ') ++n;
+    Cell* cell = line(cy_) + cx_;
+    for (std::size_t k = 0; k < n; ++k) cell[k] = Cell{static_cast<unsigned char>(s[i + k]), a};
+    i += n;
+    if (n == room) {
+      cx_ = right_;
+      newline();
+    } else {
+      cx_ += int(n);
     }
   }
 }

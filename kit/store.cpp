@@ -17,7 +17,7 @@ namespace kit {
 
 namespace {
 
-constexpr std::size_t kPoolBytes = std::size_t(8) << 20;  // bytes of appends held back, all groups
+constexpr std::size_t kPoolBytes = std::size_t(16) << 20;  // bytes of appends held back, all groups
 constexpr std::size_t kBlockBytes = std::size_t(64) << 10;  // a group file is read in blocks of about this
 
 bool writeAll(int fd, const char* p, std::size_t n, int& err) {
@@ -119,7 +119,7 @@ bool GroupFiles::create(const std::string& name) {
   return true;
 }
 
-int GroupFiles::openOwn(int pos, int flags) {
+int GroupFiles::openOwn(int pos, int flags, off_t* size) {
   Group& g = groups_[std::size_t(pos)];
   int fd = ::open(g.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -132,6 +132,7 @@ int GroupFiles::openOwn(int pos, int flags) {
     fail(g.name, ENOENT);  // not the file this run made
     return -1;
   }
+  if (size) *size = st.st_size;
   return fd;
 }
 
@@ -181,11 +182,10 @@ bool GroupFiles::flush(int pos) {
   g.room = 0;
   pendingTotal_ -= bytes;
   if (pendingTotal_ == 0) poolUsed_ = 0;  // the records are written below, before anything is appended
-  int fd = openOwn(pos, O_WRONLY | O_APPEND);
+  off_t before = -1;
+  int fd = openOwn(pos, O_WRONLY | O_APPEND, &before);
   if (fd < 0) return false;
   int err = 0;
-  struct stat st;
-  off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
   bool ok = writeAllV(fd, pieces, err);
   if (!ok && before >= 0 && ftruncate(fd, before) != 0) {
   }  // a partial record must not stay; if even that fails the group is damaged anyway

@@ -84,7 +84,8 @@ class GroupFiles {
   bool flush(int pos);
   bool flushEvery();                // every group's records, the pool kept
   bool takeChunk(Group& g);         // a new chunk for the group; the pool is emptied first when full
-  int openOwn(int pos, int flags);  // the group's own file, never through a link
+  // The group's own file, never through a link; `size` gets its size.
+  int openOwn(int pos, int flags, off_t* size = nullptr);
   std::size_t rs_;
   std::vector<Group> groups_;
   std::size_t pendingTotal_ = 0;

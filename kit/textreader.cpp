@@ -14,22 +14,7 @@ constexpr std::size_t kBlock = 1 << 16;
 // ' ', '\t', '\v', '\f' and '\r'.
 bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
 bool space(char c) { return blank(c) || c == '\n'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// What a character is to a number: what may stand before it, a digit, or
-// anything else.
-enum Kind : unsigned char { kOther, kBlank, kLineEnd, kDigit };
-struct Kinds {
-  Kind of[256];
-  constexpr Kinds() : of() {
-    for (int c = 0; c < 256; ++c) of[c] = kOther;
-    for (char c : {' ', '\t', '\r', '\f', '\v'}) of[static_cast<unsigned char>(c)] = kBlank;
-    of[static_cast<unsigned char>('\n')] = kLineEnd;
-    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
-  }
-};
-constexpr Kinds kKinds;
-Kind kindOf(char c) { return kKinds.of[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 TextReader::~TextReader() {
@@ -117,63 +102,6 @@ bool TextReader::endOfLine() {
   ++line_;
   ++pos_;
   return true;
-}
-
-TextReader::Got TextReader::number(long& v, bool crossLines) {
-  // The scans below stop at the NUL kept after the text in the buffer, and
-  // then look whether the buffer's end was reached.
-  for (;;) {  // blanks (and line ends) first, over as many blocks as they take
-    const char* p = buf_.data() + pos_;
-    const char* q = p;
-    for (;; ++q) {
-      Kind k = kindOf(*q);
-      if (k == kBlank) continue;
-      if (k == kLineEnd && crossLines) {
-        ++line_;
-        continue;
-      }
-      break;
-    }
-    pos_ += std::size_t(q - p);
-    if (pos_ < end_) break;
-    if (!fill(1)) return End;
-  }
-  bool neg = false;
-  if (at(0) == '-' || at(0) == '+') {
-    neg = at(0) == '-';
-    ++pos_;
-  }
-  if (!ensure(1) || !digit(at(0))) return Bad;
-  constexpr std::size_t kMostDigits = 18;
-  unsigned long long acc = 0;  // wraps harmlessly past kMostDigits: then the number is refused
-  std::size_t digits = 0;
-  for (;;) {
-    const char* p = buf_.data() + pos_;
-    const char* q = p;
-    for (unsigned d; (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) <= 9; ++q) acc = acc * 10 + d;
-    pos_ += std::size_t(q - p);
-    digits += std::size_t(q - p);
-    if (pos_ < end_ || !ensure(1) || !digit(at(0))) break;
-  }
-  if (digits > kMostDigits) return Bad;
-  v = neg ? -static_cast<long>(acc) : static_cast<long>(acc);
-  return Ok;
-}
-
-TextReader::Got TextReader::column(std::string& s, std::size_t width) {
-  ensure(width + 1);  // one more to see whether a CR ends the line; near the end fewer may be there
-  std::size_t have = end_ - pos_;
-  std::size_t n = have < width ? have : width;
-  const char* p = buf_.data() + pos_;
-  if (const void* nl = std::memchr(p, '\n', n)) {
-    n = std::size_t(static_cast<const char*>(nl) - p);
-    if (n > 0 && p[n - 1] == '\r') --n;
-  } else if (n > 0 && n < have && p[n - 1] == '\r' && p[n] == '\n') {
-    --n;
-  }
-  s.assign(p, n);
-  pos_ += n;
-  return std::memchr(p, '\0', n) ? Bad : Ok;
 }
 
 TextReader::Got TextReader::word(std::string& w) {

@@ -3,6 +3,7 @@
 // not grow with its size.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace kit {
@@ -65,5 +66,64 @@ class TextReader {
   int error_ = 0;
   long line_ = 1;
 };
+
+// The two readers of every record field, here so that a record's reader
+// takes them in line. Their scans stop at the NUL kept after the text in the
+// buffer and then look whether the buffer's end was reached.
+
+inline TextReader::Got TextReader::number(long& v, bool crossLines) {
+  for (;;) {  // blanks (and line ends) first, over as many blocks as they take
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    for (;; ++q) {
+      char c = *q;
+      if (c == ' ' || (c >= '\t' && c <= '\r' && c != '\n')) continue;  // ' ', '\t', '\v', '\f', '\r'
+      if (c == '\n' && crossLines) {
+        ++line_;
+        continue;
+      }
+      break;
+    }
+    pos_ += std::size_t(q - p);
+    if (pos_ < end_) break;
+    if (!fill(1)) return End;
+  }
+  bool neg = false;
+  if (at(0) == '-' || at(0) == '+') {
+    neg = at(0) == '-';
+    ++pos_;
+  }
+  if (!ensure(1) || at(0) < '0' || at(0) > '9') return Bad;
+  constexpr std::size_t kMostDigits = 18;
+  unsigned long long acc = 0;  // wraps harmlessly past kMostDigits: then the number is refused
+  std::size_t digits = 0;
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    for (unsigned d; (d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0')) <= 9; ++q) acc = acc * 10 + d;
+    pos_ += std::size_t(q - p);
+    digits += std::size_t(q - p);
+    if (pos_ < end_ || !ensure(1) || at(0) < '0' || at(0) > '9') break;
+  }
+  if (digits > kMostDigits) return Bad;
+  v = neg ? -static_cast<long>(acc) : static_cast<long>(acc);
+  return Ok;
+}
+
+inline TextReader::Got TextReader::column(std::string& s, std::size_t width) {
+  ensure(width + 1);  // one more to see whether a CR ends the line; near the end fewer may be there
+  std::size_t have = end_ - pos_;
+  std::size_t n = have < width ? have : width;
+  const char* p = buf_.data() + pos_;
+  if (const void* nl = std::memchr(p, '\n', n)) {
+    n = std::size_t(static_cast<const char*>(nl) - p);
+    if (n > 0 && p[n - 1] == '\r') --n;  // the CR of a CR LF
+  } else if (n > 0 && n < have && p[n - 1] == '\r' && p[n] == '\n') {
+    --n;
+  }
+  s.assign(p, n);
+  pos_ += n;
+  return std::memchr(p, '\0', n) ? Bad : Ok;
+}
 
 }  // namespace kit
