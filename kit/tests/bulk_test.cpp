@@ -1,0 +1,154 @@
+// Bulk work of the store and the reader: appends far beyond what is held
+// back, over thousands of groups and with few files allowed open; fields that
+// stand across the reader's blocks.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "fake_keys.h"
+#include "store.h"
+#include "textreader.h"
+
+namespace {
+
+#pragma pack(push, 1)
+struct Big {
+  int16_t key;
+  int32_t seq;         // the order of appends
+  char filler[250];    // records large enough that the appends outgrow what is held back
+};
+#pragma pack(pop)
+
+const kit::Layout<Big> kBigLayout({kit::num(&Big::key).write(6), kit::num(&Big::seq).write(8)}, "", true);
+
+class Bulk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = e2e::tempDir();
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+  std::filesystem::path old;
+  ConsoleOnFakeKeys console;  // a failure would be said on the screen
+};
+
+TEST_F(Bulk, AppendsBeyondWhatIsHeldBackReachEveryGroupInOrderWithFewFilesOpen) {
+  using S = kit::GroupStore<Big, int16_t>;
+  S s({&kBigLayout, [](const Big& b) { return b.key; }, kit::numberName});
+  struct rlimit was;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  struct rlimit few = was;
+  rlim_t open = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) open += e.path().empty() ? 0 : 1;
+  few.rlim_cur = open + 8;  // a file per group could not stay open
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+
+  // 200,000 records of 256 bytes (about three times what is held back) over
+  // 2,000 groups in runs, one group read now and then in between.
+  std::mt19937 rnd(1);
+  std::vector<std::vector<int32_t>> want(2000);
+  std::vector<int16_t> keyAt;  // registry position -> key
+  Big b;
+  std::memset(&b, 'x', sizeof b);
+  int32_t seq = 0;
+  bool allRead = true;
+  while (seq < 200000) {
+    int16_t key = int16_t(rnd() % 2000);
+    for (int n = 1 + int(rnd() % 8); n > 0 && seq < 200000; --n) {
+      b.key = key;
+      b.seq = seq++;
+      std::optional<int> pos = s.append(b);
+      ASSERT_TRUE(pos);
+      if (std::size_t(*pos) == keyAt.size()) keyAt.push_back(key);
+      want[std::size_t(key)].push_back(int32_t(b.seq));
+    }
+    if (seq % 50000 < 8) {  // a read takes the group's records held back so far
+      std::vector<int32_t> got;
+      int pos = *s.find(key);
+      allRead = s.forEach(pos, [&](const Big& r) { got.push_back(int32_t(r.seq)); }) && allRead;
+      EXPECT_EQ(got, want[std::size_t(key)]);
+    }
+  }
+  EXPECT_TRUE(allRead);
+  EXPECT_TRUE(s.flushAll());
+  setrlimit(RLIMIT_NOFILE, &was);
+
+  ASSERT_EQ(std::size_t(s.count()), keyAt.size());
+  for (int pos = 0; pos < s.count(); ++pos) {
+    std::vector<int32_t> got;
+    ASSERT_TRUE(s.forEach(pos, [&](const Big& r) { got.push_back(int32_t(r.seq)); }));
+    ASSERT_EQ(got, want[std::size_t(keyAt[std::size_t(pos)])]) << "group " << keyAt[std::size_t(pos)];
+    EXPECT_EQ(std::filesystem::file_size(s.fileName(pos)), got.size() * sizeof(Big));
+  }
+  EXPECT_FALSE(s.damaged());
+  EXPECT_TRUE(console.fe.shown.empty()) << "a failure was said: " << console.fe.shown.front();
+  s.removeFiles();
+  EXPECT_TRUE(e2e::groupFilesLeft(".").empty());
+}
+
+TEST_F(Bulk, FieldsAcrossTheBordersOfTheReadersBlocks) {
+  // Numbers, columns and words of every length standing across the borders
+  // of the blocks the file is read in; a run of blanks longer than a block;
+  // CR LF and LF line ends.
+  std::mt19937 rnd(5);
+  std::string text;
+  std::vector<long> numbers;
+  std::vector<std::string> columns, words;
+  long lines = 1;
+  for (int i = 0; i < 100000; ++i) {
+    long v = long(rnd() % 2000000) - 1000000;
+    std::string column(rnd() % 9, char('a' + rnd() % 26)), word(1 + rnd() % 11, char('A' + rnd() % 26));
+    std::string blanks(i == 50000 ? 70000 : rnd() % 5, ' ');
+    text += blanks + std::to_string(v) + column + std::string(9 - column.size(), ' ') + "\t" + word +
+            (rnd() % 2 ? "\r\n" : "\n");
+    numbers.push_back(v);
+    columns.push_back(column + std::string(9 - column.size(), ' '));
+    words.push_back(word);
+    ++lines;
+  }
+  e2e::writeFile("fields.txt", text);
+  kit::TextReader in;
+  ASSERT_TRUE(in.open("fields.txt"));
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    long v = 0;
+    std::string c, w;
+    ASSERT_EQ(in.number(v, true), kit::TextReader::Ok) << "line " << i + 1;
+    ASSERT_EQ(v, numbers[i]) << "line " << i + 1;
+    ASSERT_EQ(in.column(c, 9), kit::TextReader::Ok);
+    ASSERT_EQ(c, columns[i]) << "line " << i + 1;
+    ASSERT_EQ(in.word(w), kit::TextReader::Ok);
+    ASSERT_EQ(w, words[i]) << "line " << i + 1;
+    ASSERT_TRUE(in.endOfLine()) << "line " << i + 1;
+  }
+  long v = 0;
+  EXPECT_EQ(in.number(v, true), kit::TextReader::End);
+  EXPECT_EQ(in.line(), lines);
+  EXPECT_EQ(in.readError(), 0);
+
+  // A column that ends on the CR of a CR LF (whichever block the LF is in)
+  // stops before the line end.
+  std::string ends;
+  for (int i = 0; i < 20000; ++i) ends += std::to_string(i % 10) + std::string(1 + i % 9, 'c') + "\r\n";
+  e2e::writeFile("ends.txt", ends);
+  ASSERT_TRUE(in.open("ends.txt"));
+  for (int i = 0; i < 20000; ++i) {
+    std::string c;
+    ASSERT_EQ(in.number(v, true), kit::TextReader::Ok);
+    ASSERT_EQ(in.column(c, std::size_t(2 + i % 9)), kit::TextReader::Ok);
+    ASSERT_EQ(c, std::string(1 + i % 9, 'c')) << "line " << i + 1;
+    ASSERT_TRUE(in.endOfLine());
+  }
+}
+
+}  // namespace
