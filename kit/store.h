@@ -195,9 +195,7 @@ class GroupStore : public StoreBase {
   // Gives the group's position; nothing on failure.
   std::optional<int> append(const Rec& r) {
     std::optional<int> pos = ensureGroup(setup_.keyOf(r));
-    if (!pos || !files_.append(*pos, &r)) return std::nullopt;
-    changed_ = true;
-    if (setup_.counters == Counters::Records) ++registry_.counter(*pos);
+    if (!pos || !appendAt(*pos, r)) return std::nullopt;
     return pos;
   }
 
@@ -284,6 +282,14 @@ class GroupStore : public StoreBase {
   bool damaged() const override { return files_.damaged(); }
 
  private:
+  // The append into the registered group at `pos`.
+  bool appendAt(int pos, const Rec& r) {
+    if (!files_.append(pos, &r)) return false;
+    changed_ = true;
+    if (setup_.counters == Counters::Records) ++registry_.counter(pos);
+    return true;
+  }
+
   Setup setup_;
   Registry<Key> registry_;
   GroupFiles files_;
@@ -313,6 +319,10 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
   TextReader in;
   if (!in.open(fsPath)) return out;
   out.opened = true;
+  // A number key's group found by the key itself, without the registry's
+  // search for every record.
+  std::vector<int32_t> groupOfNumber;
+  if constexpr (std::is_same_v<Key, int16_t>) groupOfNumber.assign(65536, -1);
   for (;;) {
     long badLine = 0;
     TextReader::Got g = setup_.layout->read(in, rec_, badLine);
@@ -322,7 +332,17 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
       break;
     }
     if (setup_.onRead && !setup_.onRead(rec_)) continue;
-    std::optional<int> pos = append(rec_);
+    std::optional<int> pos;
+    if constexpr (std::is_same_v<Key, int16_t>) {
+      int32_t& known = groupOfNumber[uint16_t(setup_.keyOf(rec_))];
+      if (known >= 0) {
+        if (appendAt(known, rec_)) pos = known;
+      } else if ((pos = append(rec_))) {
+        known = *pos;
+      }
+    } else {
+      pos = append(rec_);
+    }
     if (!pos) {
       out.failed = true;
       break;
@@ -350,8 +370,10 @@ bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
     bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
       for (std::size_t i = 0; i < n && ok; ++i) {
         std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
-        setup_.layout->writeLine(out.buffer(), rec_);
-        out.buffer() += "\r\n";
+        std::string& line = out.buffer();
+        setup_.layout->writeLine(line, rec_);
+        line.push_back('\r');
+        line.push_back('\n');
         ok = out.maybeFlush(err);
       }
     });
