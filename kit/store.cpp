@@ -157,17 +157,6 @@ bool GroupFiles::takeChunk(Group& g) {
   return true;
 }
 
-bool GroupFiles::append(int pos, const void* rec) {
-  Group& g = groups_[std::size_t(pos)];
-  if (g.room < rs_ && !takeChunk(g)) return false;
-  Chunk& c = g.pending.back();
-  std::memcpy(pool_.get() + c.at + c.used, rec, rs_);
-  c.used += rs_;
-  g.room -= rs_;
-  pendingTotal_ += rs_;
-  return true;
-}
-
 bool GroupFiles::flush(int pos) {
   Group& g = groups_[std::size_t(pos)];
   if (g.pending.empty()) return true;

@@ -95,6 +95,18 @@ class GroupFiles {
   bool damaged_ = false;
 };
 
+// In line: it runs for every record of a load.
+inline bool GroupFiles::append(int pos, const void* rec) {
+  Group& g = groups_[std::size_t(pos)];
+  if (g.room < rs_ && !takeChunk(g)) return false;
+  Chunk& c = g.pending.back();
+  std::memcpy(pool_.get() + c.at + c.used, rec, rs_);
+  c.used += rs_;
+  g.room -= rs_;
+  pendingTotal_ += rs_;
+  return true;
+}
+
 // What the shell needs of a store, whatever its record.
 class StoreBase {
  public:
