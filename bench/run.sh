@@ -80,6 +80,8 @@ goal_awk=""
 goal_mem=0
 echo
 echo "== depotdb: load + Esc write-back (50 warehouses)"
+echo "   split+join: $split_join"
+echo "   copies: $two_copies"
 printf "   %-9s %9s %8s %10s %9s %8s %9s %10s %9s\n" records depotdb "us/rec" split+join copies "x s+j" "x copies" "peak KB" "file KB"
 for n in 10000 100000 1000000; do
   "$gen" depot "$n" 50 >"$work/orig.dat"
