@@ -10,7 +10,9 @@
 #    average ("a") over 100k students (each as the run with it minus the run
 #    without it);
 # and prints the ratios, the peak memory of every program run and whether the
-# goals are met. Not a test: it passes or fails nothing.
+# goals are met. Not a test: it stops early only when the program's data file
+# differs from the one the one-liner joined (the generated files are in the
+# written layout, so the two must be the same bytes).
 #
 # Usage: bench/run.sh [RUNS]    (RUNS: timed runs of each, default 5)
 # Runs in a folder on tmpfs (/dev/shm) where there is one, so that the
