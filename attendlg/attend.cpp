@@ -44,6 +44,8 @@ const std::vector<const char*> sh = {
 namespace {
 const char* const kNoGroups = "Нет ни одной группы: данных о студентах нет.\n"_cp;
 
+long leftOut = 0;  // records the running load has left out
+
 int invalidCounts(const Tstr& r) {
   int n = 0;
   for (int16_t c : r.p) n += c > kMaxHours;
@@ -67,7 +69,9 @@ bool checkCounts(const Tstr& r) {
     kit::cputs("Нажмите Enter для продолжения..."_cp);
     kit::getch();
   }
-  return invalidCounts(r) == 0;
+  if (invalidCounts(r) == 0) return true;
+  ++leftOut;
+  return false;
 }
 
 int32_t SumProp(Tstr st) { return int32_t(st.p[0]) + st.p[1] + st.p[2]; }
@@ -120,8 +124,9 @@ std::optional<std::string> linesOf(const std::string& fsPath, const std::vector<
 kit::LoadOutcome Store::load(const std::string& fsPath, bool echo) {
   kept_.clear();
   keptError_ = 0;
+  leftOut = 0;
   kit::LoadOutcome out = GroupStore::load(fsPath, echo);
-  if (!out.opened) return out;
+  if (!out.opened || leftOut == 0) return out;
 
   // The same records read again, to find the lines of those left out.
   kit::TextReader in;
@@ -139,11 +144,10 @@ kit::LoadOutcome Store::load(const std::string& fsPath, bool echo) {
     // A record at the very end of the file takes every line up to it.
     if (invalidCounts(r) > 0) spans.push_back({first, in.atEnd() ? LONG_MAX : in.line() - 1});
   }
-  if (in.readError() != 0 || read - long(spans.size()) != out.count) {
+  if (in.readError() != 0 || long(spans.size()) != leftOut || read - leftOut != out.count) {
     keptError_ = in.readError() != 0 ? in.readError() : EIO;  // the file changed under the load
     return out;
   }
-  if (spans.empty()) return out;
   int err = 0;
   std::optional<std::string> lines = linesOf(fsPath, spans, err);
   if (!lines) {
