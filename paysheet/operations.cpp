@@ -80,7 +80,10 @@ void modifyFromFile() {
   bool failed = false;
   bool opened = kit::applyFile(
       kit::fsName(name), "модификации"_cp, [&](kit::TextReader& in, long&) { return readChange(in, c); },
-      [&] { return !(failed = !applyChange(c)); });
+      [&] {
+        failed = !applyChange(c);
+        return !failed;
+      });
   if (!opened) {
     std::cout << "\nНеверно задан файл!\n"_cp;
     kit::getch();
