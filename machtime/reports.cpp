@@ -38,7 +38,7 @@ void Vihods() {
     if (key == '1' && store.key(pos) != tne) continue;
     bool read = store.forEach(pos, [&](const Tstr& r) {
       ++total;
-      auto [it, isNew] = at.emplace(r.fio, str1.size());
+      auto [it, isNew] = at.emplace(std::string(r.fio, strnlen(r.fio, sizeof r.fio)), str1.size());
       if (isNew) {
         TStr1 e{};
         std::memcpy(e.fio, r.fio, sizeof e.fio);
