@@ -73,7 +73,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         break;
       }
       case Column::Read::Word: {
-        g = in.word(s);
+        g = c.sameLine && !first ? in.wordOnLine(s) : in.word(s);
         if (g == TextReader::End && first) return TextReader::End;
         if (g != TextReader::Ok || s.size() > c.capacity()) return bad();
         std::memcpy(base + c.offset, s.data(), s.size());

@@ -34,6 +34,7 @@ struct Column {
   Read read = Read::Number;
   int readWidth = 0;       // Fixed: characters of the column
   bool crossLines = false; // the field may stand after line ends (the first field does)
+  bool sameLine = false;   // a word that must stand on the line of the field before it
   int writeWidth = -1;     // right-aligned width in the written line; -1: not written
   const char* before = nullptr;  // the separator before its cell in a table row
   int cellWidth = -1;      // right-aligned width of its cell; -1: no cell
@@ -45,6 +46,7 @@ struct Column {
   Column& cell(const char* sep, int width) { before = sep; cellWidth = width; return *this; }
   Column& zeroBlank() { blankZero = true; return *this; }
   Column& acrossLines() { crossLines = true; return *this; }
+  Column& onSameLine() { sameLine = true; return *this; }
   Column& check(bool (*f)(std::string_view)) { valid = f; return *this; }
   Column& computed() { read = Read::None; return *this; }
 

@@ -150,6 +150,13 @@ TextReader::Got TextReader::word(std::string& w) {
   return w.find('\0') == std::string::npos ? Ok : Bad;
 }
 
+TextReader::Got TextReader::wordOnLine(std::string& w) {
+  while (ensure(1) && blank(at(0))) ++pos_;
+  if (!ensure(1)) return End;
+  if (at(0) == '\n') return Bad;
+  return word(w);
+}
+
 bool TextReader::onlyBlanksLeft() {
   for (std::size_t i = 0;; ++i) {
     if (!ensure(i + 1)) return true;

@@ -37,6 +37,9 @@ class TextReader {
   // One blank-delimited word (blanks and line ends before it skipped). End
   // when the file ends first; Bad for a NUL in it.
   Got word(std::string& w);
+  // The same word where it must stand on the current line: only blanks are
+  // skipped before it; Bad when the line ends first, End when the file does.
+  Got wordOnLine(std::string& w);
   // Consumes one character (a line end counts as one).
   void skipOne();
   // Consumes the rest of the line and its line end.

@@ -92,4 +92,46 @@ TEST(Layout, ARowMayShowTheColumnsInAnotherOrderThanTheLine) {
   EXPECT_EQ(os.str(), "[ 7|  Ann| 45]\n");
 }
 
+#pragma pack(push, 1)
+struct Pair {
+  int16_t n;
+  char a[4];
+  char b[4];
+};
+#pragma pack(pop)
+
+TEST(Layout, AWordOnTheSameLineMakesALineCutShortBadOnItsOwnLine) {
+  using G = kit::TextReader::Got;
+  const kit::Layout<Pair> bound({kit::num(&Pair::n).write(3), kit::word(&Pair::a).write(4).onSameLine(),
+                                 kit::word(&Pair::b).write(4).onSameLine()},
+                                nullptr, true);
+  const kit::Layout<Pair> free({kit::num(&Pair::n).write(3), kit::word(&Pair::a).write(4), kit::word(&Pair::b).write(4)},
+                               nullptr, true);
+  struct Case {
+    const char* what;
+    const kit::Layout<Pair>* layout;
+    std::string text;
+    std::vector<G> outcomes;
+    long badLine;
+  };
+  const Case cases[] = {
+      {"whole lines", &bound, "  1 ab cd\r\n\r\n 2  x   y \r\n", {G::Ok, G::Ok, G::End}, 0},
+      {"the last word missing", &bound, "  1 ab\r\n  2 cd ef\r\n", {G::Bad}, 1},
+      {"the file ends after the number", &bound, "  1", {G::Bad}, 1},
+      {"a free word reads on past the line end", &free, "  1 ab\r\n  2 cd ef\r\n", {G::Bad}, 2},
+  };
+  for (const Case& c : cases) {
+    kit::TextReader in;
+    in.openText(c.text);
+    for (std::size_t i = 0; i < c.outcomes.size(); ++i) {
+      Pair p;
+      long bad = 0;
+      EXPECT_EQ(c.layout->read(in, p, bad), c.outcomes[i]) << c.what << ", read " << i + 1;
+      if (c.outcomes[i] == G::Bad) {
+        EXPECT_EQ(bad, c.badLine) << c.what;
+      }
+    }
+  }
+}
+
 }  // namespace
