@@ -149,6 +149,30 @@ void enterMarks(Student<N>& r, const char* prompt) {
   for (int i = 0; i < kDisciplines; ++i) r.d[i] = m[std::size_t(i)];
 }
 
+// The characters a name typed for a new student may have.
+inline constexpr std::size_t kTypedName = 16;
+
+// The note for a typed group name that the data file could not hold (or
+// nullptr), for any student record.
+template <class Rec>
+const char* groupRefusal(const std::string& gr) {
+  return layout<Rec>().template refusal<char[sizeof(Rec::gr)]>(&Rec::gr, gr);
+}
+
+// A new student typed field by field into `r` (zeroed first): the group
+// after `groupPrompt` (with the registered groups listed under it when
+// `listExisting`), the record-book number, the name and, on a cleared
+// screen, the four marks.
+template <class Rec>
+void typeStudent(const Groups& groups, Rec& r, const char* groupPrompt, bool listExisting) {
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  kit::setText(r.gr, askGroupName(groups, groupPrompt, listExisting, groupRefusal<Rec>));
+  r.nz = askRecordBook();
+  kit::setText(r.fio, askName(kTypedName));
+  kit::clrscr();
+  enterMarks(r, "\nВведите оценку по дисциплине '"_cp);
+}
+
 // The end of an addition: the confirmed record is stored, with the message;
 // otherwise nothing is.
 template <class Rec>
