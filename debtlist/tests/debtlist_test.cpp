@@ -225,6 +225,28 @@ TEST_F(Debtlist, ReadsTheFileThatGradebkWrites) {
                    "Всего задолжников на потоке: 3\n"_cp);
 }
 
+TEST_F(Debtlist, ManyDebtorsAreListedWhole) {
+  // Every record with two or more debts is held in memory and ordered.
+  std::string text;
+  const int n = 12000;
+  for (int i = 0; i < n; ++i) {
+    static const int marks[3][4] = {{2, 2, 5, 5}, {0, 2, 0, 5}, {0, 0, 0, 0}};
+    const int* m = marks[i % 3];
+    text += line("Студент"_cp, i + 1, i % 2 ? "G1" : "G2", m[0], m[1], m[2], m[3]);
+  }
+  data(text);
+  go(u8"3 ");
+  std::string shown = rez();
+  std::string heading = "\nУпорядочение студентов с двумя и более долгами: \n\nФИО            Долги \n\n"_cp;
+  ASSERT_EQ(shown.rfind(heading, 0), 0u);
+  std::vector<int> debts;
+  for (std::size_t p = heading.size(), q; (q = shown.find('\n', p)) != std::string::npos; p = q + 1)
+    debts.push_back(shown[q - 1] - '0');
+  EXPECT_EQ(debts.size(), std::size_t(n));
+  EXPECT_TRUE(std::is_sorted(debts.rbegin(), debts.rend()));
+  EXPECT_EQ(std::count(debts.begin(), debts.end(), 4), n / 3);
+}
+
 TEST(DebtlistExample, LoadsWithItsRefusedRecordAndTheAdditionFile) {
   std::string dir = e2e::tempDir();
   for (const char* f : {"debt.dat", "dopoln.txt"})

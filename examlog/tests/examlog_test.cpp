@@ -293,6 +293,25 @@ TEST_F(Examlog, ReadsTheFileThatGradebkWrites) {
   expectOnlyDataAndResult();
 }
 
+TEST_F(Examlog, ALargeGroupIsViewedWhole) {
+  // The viewer holds the whole group in memory and orders it.
+  std::string text;
+  const int n = 12000;
+  for (long i = 0; i < n; ++i) text += line("Студент"_cp, (i * 7919) % 11987, "G1", 5, 4, 3, 2);
+  data(text);
+  go(u8"\n1\n \x1b");
+  std::string shown = rez();
+  std::vector<long> numbers;
+  std::size_t p = 0;
+  for (int skip = 0; skip < 6; ++skip) p = shown.find('\n', p) + 1;  // the header rows
+  for (std::size_t q; (q = shown.find('\n', p)) != std::string::npos; p = q + 1) numbers.push_back(std::stol(shown.substr(p + 21, 8)));
+  EXPECT_EQ(shown.substr(p), bottom);
+  EXPECT_EQ(numbers.size(), std::size_t(n));
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  EXPECT_EQ(data(), text);
+  expectOnlyDataAndResult();
+}
+
 TEST(ExamlogExample, LoadsWholeAndComesBackGrouped) {
   std::string dir = e2e::tempDir();
   std::string original = e2e::readFile(std::string(EXAMPLES_DIR) + "/exam.dat");
