@@ -13,6 +13,7 @@ namespace debtlist {
 
 #pragma pack(push, 1)
 struct Tstr : student::Student<19> {
+  static constexpr bool kWrittenBack = false;  // the data file is only read
   int16_t kz;  // the number of debts (0 to 4), computed by the load and the addition
 };
 #pragma pack(pop)

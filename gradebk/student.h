@@ -37,6 +37,7 @@ namespace student {
 template <std::size_t FioBytes>
 struct Student {
   static constexpr std::size_t kNameColumn = FioBytes - 1;  // characters of the name column read
+  static constexpr bool kWrittenBack = true;                // its lines go back into the data file
   char fio[FioBytes];                                       // surname and initials
   int32_t nz;                                               // record-book number
   char gr[10];                                              // group name: the group key
@@ -81,16 +82,20 @@ extern const char* const kNoGroups;
 // The columns of a student record: the name in the first `kNameColumn`
 // characters of a line (written in 17), the record-book number, the group in
 // the 9 characters after it, the four marks; in a table row a 0 mark is a
-// blank cell.
+// blank cell. A record whose program never rewrites the data file
+// (Rec::kWrittenBack false) has no written widths: a line is then only read,
+// and need not be one that the write-back could lay out apart again.
 template <class Rec>
 std::vector<kit::Column> columns() {
+  auto width = [](int w) { return Rec::kWrittenBack ? w : -1; };
   std::vector<kit::Column> c = {
-      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(kLineName).cell("║"_cp, 18),
-      kit::num(&Rec::nz).acrossLines().write(kLineNumber).cell(" │"_cp, 8),
-      kit::col(&Rec::gr, int(kGroupColumn)).write(kLineGroup).cell(" │"_cp, 10),
+      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(width(kLineName)).cell("║"_cp, 18),
+      kit::num(&Rec::nz).acrossLines().write(width(kLineNumber)).cell(" │"_cp, 8),
+      kit::col(&Rec::gr, int(kGroupColumn)).write(width(kLineGroup)).cell(" │"_cp, 10),
   };
   for (int i = 0; i < kDisciplines; ++i)
-    c.push_back(kit::num(&Rec::d, std::size_t(i)).write(kLineMark).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
+    c.push_back(
+        kit::num(&Rec::d, std::size_t(i)).write(width(kLineMark)).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
   return c;
 }
 template <class Rec>

@@ -83,22 +83,25 @@ const std::string kYear = line("Андреев"_cp, 1, "G1", 5, 0, 2, 4) +   // 
                           line("Жуков"_cp, 7, "G1", 2, 5, 4, 0);      // 2
 
 TEST_F(Debtlist, TheLoadRefusesWrongMarksAndTheirGroupStaysRegistered) {
-  data(line("Андреев"_cp, 1, "G1", 5, 0, 2, 4) +     // 2 debts
-       line("Борисов"_cp, 2, "ОДИН"_cp, 5, 1, 9, 4) +   // refused once, for the 1
-       line("Васильев"_cp, 3, "G1", -3, 3, 3, 3) +   // a negative mark is no debt
-       line("Гусев"_cp, 4, "G1", 6, 3, 3, 3) +       // refused
-       line("Дьяков"_cp, 5, "G1", 3, 3, 3, 2));      // 1 debt
+  const char* longName = "Александровский-Ко"_cp;  // fills the 18-character name column
+  data(line("Андреев"_cp, 1, "G1", 5, 0, 2, 4) +                    // 2 debts
+       line("Борисов"_cp, 2, "ОДИН"_cp, 5, 1, 9, 4) +                  // refused once, for the 1
+       line("Васильев"_cp, 3, "G1", -3, 3, 3, 3) +                  // a negative mark is no debt
+       "            Гусев       4       G1    3 12345    3    3\r\n"_cp +  // refused: above 5
+       longName + "12345678       G1    3    3    3    2\r\n"_cp +       // 1 debt
+       line("Дьяков"_cp, 5, "G1", 3, 3, 3, 2));                     // 1 debt
   // One key after each refusal; then the view of both groups and every report.
   auto r = go(u8"  11\n 12\n 3 4 5\n \x1b");
-  EXPECT_EQ(rez(), refused(row("Борисов"_cp, 2, "ОДИН"_cp, 5, 1, 9, 4)) + refused(row("Гусев"_cp, 4, "G1", 6, 3, 3, 3)) +
-                       "\nG1: \n" + head + row("Андреев"_cp, 1, "G1", 5, 0, 2, 4) + row("Васильев"_cp, 3, "G1", -3, 3, 3, 3) +
-                       row("Дьяков"_cp, 5, "G1", 3, 3, 3, 2) + bottom + "\nОДИН: \n"_cp + head + bottom +
+  EXPECT_EQ(rez(), refused(row("Борисов"_cp, 2, "ОДИН"_cp, 5, 1, 9, 4)) + refused(row("Гусев"_cp, 4, "G1", 3, 12345, 3, 3)) +
+                       "\nG1: \n" + head + row(longName, 12345678, "G1", 3, 3, 3, 2) + row("Андреев"_cp, 1, "G1", 5, 0, 2, 4) +
+                       row("Васильев"_cp, 3, "G1", -3, 3, 3, 3) + row("Дьяков"_cp, 5, "G1", 3, 3, 3, 2) + bottom +
+                       "\nОДИН: \n"_cp + head + bottom +
                        "\nУпорядочение студентов с двумя и более долгами: \n\nФИО            Долги \n\nАндреев\t2\n"_cp +
                        "\nУпорядочение групп в порядке убывания числа задолжников: \nГруппа     Кол-во здолжников\n\n"_cp +
-                       "G1\t\t2\nОДИН\t\t0\n"_cp +
+                       "G1\t\t3\nОДИН\t\t0\n"_cp +
                        "\nИнформация о задолжниках каждой группы и всего потока: \n"_cp + "G1: \n\tАндреев - 2 долга; \n"_cp +
-                       "\tДьяков - 1 долг; \n  Всего задолжников в G1: 2\n"_cp + "ОДИН: \n  Всего задолжников в ОДИН: 0\n"_cp +
-                       "Всего задолжников на потоке: 2\n"_cp);
+                       "\t"_cp + longName + " - 1 долг; \n\tДьяков - 1 долг; \n  Всего задолжников в G1: 3\n"_cp +
+                       "ОДИН: \n  Всего задолжников в ОДИН: 0\n"_cp + "Всего задолжников на потоке: 3\n"_cp);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. G1\n2. ОДИН\n")));
   // The view names its group above the table.
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"ОДИН:\n╔════")));
