@@ -136,14 +136,20 @@ TEST_F(Examlog, AveragesDivideTheFourMarksByFourAndListTheBestFirst) {
             "Жуков\t\t9999\nБорисов\t\t4.5\nАндреев\t\t4\nВасильев\t\t4\nГригорьев\t\t3.75\nЕгоров\t\t0\n"_cp);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nСредние баллы студентов группы G1:\nФИО                     Ср. балл\n"
                                         u8"Жуков           9999\nБорисов         4.5\n")));
+  // Nothing changed; the write-back only groups the file.
+  EXPECT_EQ(data(), line("Жуков"_cp, 7, "G1", 9999, 9999, 9999, 9999) + line("Андреев"_cp, 1, "G1", 4, 4, 4, 4) +
+                        line("Борисов"_cp, 2, "G1", 5, 5, 4, 4) + line("Васильев"_cp, 3, "G1", 4, 4, 4, 4) +
+                        line("Григорьев"_cp, 4, "G1", 5, 5, 5, 0) + line("Егоров"_cp, 6, "G1", 0, 0, 0, 0) +
+                        line("Дмитриев"_cp, 5, "G2", 5, 5, 5, 5));
   expectOnlyDataAndResult();
 }
 
 TEST_F(Examlog, SelectionByMarksShowsTheStudentsThatMeetTheCriterion) {
-  data(line("Отличник"_cp, 1, "G1", 5, 5, 5, 5) + line("Без оценки"_cp, 2, "G1", 5, 5, 5, 0) +
+  const std::string text = (line("Отличник"_cp, 1, "G1", 5, 5, 5, 5) + line("Без оценки"_cp, 2, "G1", 5, 5, 5, 0) +
        line("Хорошист"_cp, 3, "G1", 4, 5, 4, 4) + line("Троечник"_cp, 4, "G1", 3, 3, 3, 3) +
        line("Двоечник"_cp, 5, "G1", 3, 3, 2, 3) + line("Сверх"_cp, 6, "G1", 5, 6, 5, 7) +
        line("Один"_cp, 7, "G2", 4, 4, 4, 3));
+  data(text);
   const std::string excellent = row("Отличник"_cp, 1, "G1", 5, 5, 5, 5);
   const std::string good = row("Хорошист"_cp, 3, "G1", 4, 5, 4, 4);
   const std::string three = row("Троечник"_cp, 4, "G1", 3, 3, 3, 3);
@@ -169,6 +175,7 @@ TEST_F(Examlog, SelectionByMarksShowsTheStudentsThatMeetTheCriterion) {
     EXPECT_EQ(screensStartingWith(r, u8(u8"1. Отобразить круглых пятерочников.\n2. Отобразить учащихся без троек.\n"
                                         u8"3. Отобразить учащихся только на трояки.\n")),
               1);
+    EXPECT_EQ(data(), text);
   }
   expectOnlyDataAndResult();
 }
