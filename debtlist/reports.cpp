@@ -54,10 +54,12 @@ void KolvoDoljnikov() {
   kit::NumberedChoice how;
   how.rowOffset = 4;
   how.lowest = 0;  // Enter alone (0): every group
-  int n = *kit::chooseNumbered(
+  std::optional<int> chosen = kit::chooseNumbered(
       "Сведения по какой группе вывести?\n"
       "( Enter - по всем группам и потоку в целом )\n"_cp,
       kit::keyNames(store.registry()), how);
+  if (!chosen) return;
+  int n = *chosen;
   bool all = n == 0;
   kit::clrscr();
   if (all) {
