@@ -86,8 +86,12 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       return bad();
     first = false;
   }
+  long lastLine = in.line();  // the line of the record's last field, before its line end is taken
   if (lineEnds_ && !in.endOfLine()) return bad();
-  if (!separable(rec)) return bad();
+  if (!separable(rec)) {
+    badLine = lastLine;
+    return TextReader::Bad;
+  }
   return TextReader::Ok;
 }
 
