@@ -88,20 +88,30 @@ long askNumber(const std::string& prompt, long lowest, long highest, bool clear)
 
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply) {
+               const std::function<bool()>& apply, bool toResult, bool* stopped) {
   TextReader in;
+  if (stopped) *stopped = false;
   if (!in.open(fsPath)) return false;
+  auto stop = [&](long line) {
+    if (stopped) *stopped = true;
+    if (toResult) {
+      toScreenThenResult(readStopped(kind, line));
+    } else {
+      outScr << readStopped(kind, line);
+      outScr.flush();
+    }
+  };
   for (;;) {
     long badLine = 0;
     TextReader::Got g = readEntry(in, badLine);
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
-      toScreenThenResult(readStopped(kind, badLine ? badLine : in.line()));
-      break;
+      stop(badLine ? badLine : in.line());
+      return true;
     }
-    if (!apply()) break;
+    if (!apply()) return true;
   }
-  if (in.readError() != 0) toScreenThenResult(readStopped(kind, in.line()));
+  if (in.readError() != 0) stop(in.line());
   return true;
 }
 

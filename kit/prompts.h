@@ -114,10 +114,12 @@ long askNumber(const std::string& prompt, long lowest, long highest, bool clear 
 // line), apply() does what the entry says and gives false to stop (a group
 // file failed). An entry that cannot be read stops the file with
 // readStopped(kind, line) on the screen and in the result file; what the
-// earlier entries did stays. False when the file cannot be read at all.
+// earlier entries did stays (with `toResult` false the message goes to the
+// screen only; `stopped`, when given, says whether the file was stopped so).
+// False when the file cannot be read at all.
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply);
+               const std::function<bool()>& apply, bool toResult = true, bool* stopped = nullptr);
 
 // One record as a table row to the screen and then to the result file.
 template <class Rec>

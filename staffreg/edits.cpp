@@ -35,10 +35,6 @@ std::string askFileName(std::size_t max) {
   return kit::Cin.word(max, false);
 }
 
-// A line of a deletion or modification file that cannot be read: what the
-// earlier lines did stays, the rest of the file is not carried out.
-void sayStopped(const char* kind, long line) { std::cout << kit::readStopped(kind, line); }
-
 // ---- deletion ----
 
 // Every record of the department named `name` leaves its group file
@@ -65,28 +61,29 @@ bool deleteByFileLine(int16_t tno, const std::string& tfio) {
 
 void deleteByFile() {
   std::string filename = askFileName(kDeletionFileName);
-  kit::TextReader in;
-  if (!in.open(kit::fsName(filename))) {
+  if (!kit::canRead(kit::fsName(filename))) {
     std::cout << "\nНеверно указан файл!\n"_cp;
     return;
   }
   kit::clrscr();
   // Each line: a department number, then the name, the rest of the line.
-  for (;;) {
-    long v = 0;
-    kit::TextReader::Got g = in.number(v, true);
-    if (g == kit::TextReader::End) break;
-    std::string rest;
-    if (g == kit::TextReader::Ok && v >= INT16_MIN && v <= INT16_MAX) g = in.column(rest, 255);
-    else g = kit::TextReader::Bad;
-    if (g != kit::TextReader::Ok) {
-      sayStopped("удаления"_cp, in.line());
-      return;
-    }
-    in.skipLine();  // a longer rest is no stored name: it matches nobody
-    if (!deleteByFileLine(int16_t(v), trimmed(rest))) return;
-  }
-  if (in.readError() != 0) sayStopped("удаления"_cp, in.line());
+  int16_t tno = 0;
+  std::string tfio;
+  kit::applyFile(
+      kit::fsName(filename), "удаления"_cp,
+      [&](kit::TextReader& in, long&) {
+        long v = 0;
+        kit::TextReader::Got g = in.number(v, true);
+        if (g == kit::TextReader::End) return g;
+        std::string rest;
+        if (g != kit::TextReader::Ok || v < INT16_MIN || v > INT16_MAX || in.column(rest, 255) != kit::TextReader::Ok)
+          return kit::TextReader::Bad;
+        in.skipLine();  // a longer rest is no stored name: it matches nobody
+        tno = int16_t(v);
+        tfio = trimmed(rest);
+        return kit::TextReader::Ok;
+      },
+      [&] { return deleteByFileLine(tno, tfio); }, false);
 }
 
 void deleteByKeyboard() {
@@ -125,49 +122,51 @@ void deleteByKeyboard() {
 void modifyByFile() {
   std::string filename = askFileName(kModificationFileName);
   kit::clrscr();
-  kit::TextReader in;
-  if (!in.open(kit::fsName(filename))) {
+  if (!kit::canRead(kit::fsName(filename))) {
     std::cout << "\nНеверно задан файл!\n"_cp;
     return;
   }
   // Each line: a department number, the name in the 17 characters right
   // after it, the old salary and the new one.
-  for (;;) {
-    long v[3] = {};
-    kit::TextReader::Got g = in.number(v[0], true);
-    if (g == kit::TextReader::End) break;
-    std::string name;
-    if (g == kit::TextReader::Ok) g = in.column(name, employee::kNameColumn);
-    if (g == kit::TextReader::Ok) g = in.number(v[1], false);
-    if (g == kit::TextReader::Ok) g = in.number(v[2], false);
-    bool fits = true;
-    for (long x : v) fits = fits && x >= INT16_MIN && x <= INT16_MAX;
-    if (g != kit::TextReader::Ok || !fits || !in.endOfLine()) {
-      sayStopped("модификации"_cp, in.line());
-      return;
-    }
-    int16_t tno = int16_t(v[0]), toklad = int16_t(v[1]), noklad = int16_t(v[2]);
-    std::string tfio = trimmed(name);
-
-    long changed = 0;
-    if (store.has(tno)) {
-      std::optional<long> n = store.update(*store.find(tno), [&](Tstr& r) {
-        if (tfio != r.fio || r.oklad != toklad) return false;
-        std::cout << "Модификация:\n"_cp;
-        kit::outScr << r;
-        r.oklad = noklad;
-        kit::outScr << r;
+  long v[3] = {};
+  std::string name;
+  bool failed = false, stopped = false;
+  kit::applyFile(
+      kit::fsName(filename), "модификации"_cp,
+      [&](kit::TextReader& in, long&) {
+        kit::TextReader::Got g = in.number(v[0], true);
+        if (g == kit::TextReader::End) return g;
+        if (g == kit::TextReader::Ok) g = in.column(name, employee::kNameColumn);
+        if (g == kit::TextReader::Ok) g = in.number(v[1], false);
+        if (g == kit::TextReader::Ok) g = in.number(v[2], false);
+        bool fits = true;
+        for (long x : v) fits = fits && x >= INT16_MIN && x <= INT16_MAX;
+        return g == kit::TextReader::Ok && fits && in.endOfLine() ? g : kit::TextReader::Bad;
+      },
+      [&] {
+        int16_t tno = int16_t(v[0]), toklad = int16_t(v[1]), noklad = int16_t(v[2]);
+        std::string tfio = trimmed(name);
+        long changed = 0;
+        if (store.has(tno)) {
+          std::optional<long> n = store.update(*store.find(tno), [&](Tstr& r) {
+            if (tfio != r.fio || r.oklad != toklad) return false;
+            std::cout << "Модификация:\n"_cp;
+            kit::outScr << r;
+            r.oklad = noklad;
+            kit::outScr << r;
+            return true;
+          });
+          if (!n) {
+            failed = true;  // the store has said what failed
+            return false;
+          }
+          changed = *n;
+        }
+        if (changed == 0) std::cout << tno << " " << tfio << " " << toklad << " - запись не найдена!\n"_cp;
         return true;
-      });
-      if (!n) return;
-      changed = *n;
-    }
-    if (changed == 0) std::cout << tno << " " << tfio << " " << toklad << " - запись не найдена!\n"_cp;
-  }
-  if (in.readError() != 0) {
-    sayStopped("модификации"_cp, in.line());
-    return;
-  }
+      },
+      false, &stopped);
+  if (failed || stopped) return;
   std::cout << "\nМодификация завершена!\n"_cp;
 }
 
