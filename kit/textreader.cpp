@@ -150,6 +150,8 @@ TextReader::Got TextReader::word(std::string& w) {
   return w.find('\0') == std::string::npos ? Ok : Bad;
 }
 
+bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }
+
 bool TextReader::onlyBlanksLeft() {
   for (std::size_t i = 0;; ++i) {
     if (!ensure(i + 1)) return true;
