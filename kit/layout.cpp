@@ -25,6 +25,12 @@ std::string_view textAt(const Column& c, const void* rec) {
 }
 
 bool written(const Column& c) { return c.writeWidth >= 0; }
+// The blanks written before a value of `length` characters.
+std::size_t leadingBlanks(const Column& c, std::size_t length) {
+  std::size_t width = std::size_t(c.writeWidth);
+  if (length < width) return width - length;
+  return c.blankWhenFull ? 1 : 0;
+}
 bool startsWithDigit(std::string_view t) { return !t.empty() && t[0] >= '0' && t[0] <= '9'; }
 
 }  // namespace
@@ -42,6 +48,12 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     badLine = in.line();
     return TextReader::Bad;
   };
+  long lastLine = in.line();  // where the fields read so far end
+  // The file ended inside the record: the fault is on the record's last line.
+  auto cutShort = [&] {
+    badLine = lastLine;
+    return TextReader::Bad;
+  };
   std::string s;
   for (const Column& c : cols_) {
     if (c.read == Column::Read::None) continue;
@@ -51,7 +63,9 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         long v = 0;
         g = in.number(v, first || c.crossLines);
         if (g == TextReader::End && first) return TextReader::End;
+        if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok) return bad();
+        if (c.wholeWord && !in.atDelimiter()) return bad();
         if (c.type == Column::Type::I16) {
           if (v < INT16_MIN || v > INT16_MAX) return bad();
           int16_t x = static_cast<int16_t>(v);
@@ -75,6 +89,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       case Column::Read::Word: {
         g = c.sameLine && !first ? in.wordOnLine(s) : in.word(s);
         if (g == TextReader::End && first) return TextReader::End;
+        if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok || s.size() > c.capacity()) return bad();
         std::memcpy(base + c.offset, s.data(), s.size());
         break;
@@ -85,8 +100,9 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     if (c.valid && !c.valid(c.type == Column::Type::Text ? textAt(c, rec) : std::string_view(valueText(c, rec))))
       return bad();
     first = false;
+    lastLine = in.line();
   }
-  long lastLine = in.line();  // the line of the record's last field, before its line end is taken
+  // lastLine: the line of the record's last field, before its line end is taken
   if (lineEnds_ && !in.endOfLine()) return bad();
   if (!separable(rec)) {
     badLine = lastLine;
@@ -106,7 +122,7 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
       auto r = std::to_chars(num, num + sizeof num, numberAt(c, rec));
       v = std::string_view(num, std::size_t(r.ptr - num));
     }
-    if (v.size() < std::size_t(c.writeWidth)) out.append(std::size_t(c.writeWidth) - v.size(), ' ');
+    out.append(leadingBlanks(c, v.size()), ' ');
     out.append(v);
   }
 }
@@ -136,9 +152,8 @@ bool LayoutBase::separable(const void* rec) const {
   for (const Column& c : cols_) {
     if (!written(c)) continue;
     std::string t = valueText(c, rec);
-    std::size_t width = std::size_t(c.writeWidth);
-    std::size_t length = t.size() > width ? t.size() : width;
-    std::size_t padding = length - t.size();
+    std::size_t padding = leadingBlanks(c, t.size());
+    std::size_t length = padding + t.size();
     if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string::npos)) return false;
     if (prev && prev->read == Column::Read::Fixed) {
       // The column takes readWidth characters from where it starts: what it
@@ -162,7 +177,7 @@ const char* LayoutBase::refusal(std::size_t offset, std::string_view text) const
   for (const Column& c : cols_) {
     if (!written(c)) continue;
     if (c.offset == offset) {
-      bool full = text.size() >= std::size_t(c.writeWidth);
+      bool full = text.size() >= std::size_t(c.writeWidth) && !c.blankWhenFull;
       if (prev && full && prev->read != Column::Read::Fixed && startsWithDigit(text)) return kGluedRefusal;
       return nullptr;
     }

@@ -157,6 +157,8 @@ TextReader::Got TextReader::wordOnLine(std::string& w) {
   return word(w);
 }
 
+bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }
+
 bool TextReader::onlyBlanksLeft() {
   for (std::size_t i = 0;; ++i) {
     if (!ensure(i + 1)) return true;

@@ -49,6 +49,9 @@ class TextReader {
   bool endOfLine();
   // True when only blanks and line ends remain.
   bool onlyBlanksLeft();
+  // True when white space (or the end of the text) comes next: what was
+  // read before ended a word.
+  bool atDelimiter();
 
  private:
   // At least `n` characters after pos_ in the buffer, reading on as needed;
