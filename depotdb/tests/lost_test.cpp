@@ -331,23 +331,34 @@ TEST_F(Lost, AKillDuringTheWriteBackLeavesTheDataFileWholeAndTheNextRunClearsUp)
   } cases[] = {{SIGKILL, 128 + SIGKILL}, {SIGTERM, 128 + SIGTERM}};
   for (auto c : cases) {
     SCOPED_TRACE(c.sig);
-    put("big.dat", data);
-    e2e::Process p(exe, dir);
-    p.type("big.dat\n\x1b");
-    ASSERT_TRUE(p.waitFile("big.dat.new~"));
-    e2e::Run hit = p.killAndWait(c.sig);
-    EXPECT_EQ(hit.status, c.status);
-    std::string after = read("big.dat");
-    if (c.sig == SIGKILL) {
-      EXPECT_TRUE(after == data || after == grouped) << "a data file of " << after.size() << " bytes";
-    } else {  // a signal during the write-back lets it finish, and the run ends in order
-      EXPECT_EQ(after, grouped);
+    // The signal counts when the new contents were still unrenamed after it
+    // was sent; a run that got further first is tried again.
+    bool during = false;
+    for (int attempt = 0; attempt < 5 && !during; ++attempt) {
+      put("big.dat", data);
+      e2e::Process p(exe, dir);
+      p.type("big.dat\n\x1b");
+      ASSERT_TRUE(p.waitFile("big.dat.new~"));
+      p.signal(c.sig);
+      during = fs::exists(path("big.dat.new~"));
+      e2e::Run hit = p.finish();
+      std::string after = read("big.dat");
+      if (!during) {
+        EXPECT_TRUE(after == data || after == grouped);
+      } else if (c.sig == SIGKILL) {
+        EXPECT_EQ(hit.status, c.status);
+        EXPECT_TRUE(after == data) << "a data file of " << after.size() << " bytes";
+      } else {  // the write-back finishes, and the run ends in order
+        EXPECT_EQ(hit.status, c.status);
+        EXPECT_EQ(after, grouped);
+        EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
+      }
+      e2e::Run next = e2e::run(exe, dir, "big.dat\n\x1b");
+      EXPECT_EQ(next.status, 0);
+      EXPECT_EQ(read("big.dat"), grouped);
       EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
     }
-    e2e::Run next = e2e::run(exe, dir, "big.dat\n\x1b");
-    EXPECT_EQ(next.status, 0);
-    EXPECT_EQ(read("big.dat"), grouped);
-    EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
+    EXPECT_TRUE(during) << "no signal came during the write-back in five runs";
   }
 }
 

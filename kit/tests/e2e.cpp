@@ -255,13 +255,6 @@ Run Process::finish(int timeoutSeconds) {
   }
 }
 
-Run Process::killAndWait(int sig) {
-  kill(pid_, sig);
-  int st = 0;
-  waitpid(pid_, &st, 0);
-  return collect(st, true);
-}
-
 std::vector<std::string> screens(const Run& r) {
   std::vector<std::string> all;
   const std::string mark = "=== screen ===\n";

@@ -47,10 +47,9 @@ class Process {
   void signal(int sig);
   // Changes the size a file of the program may grow to; 0 for no limit.
   void setFileSizeLimit(long bytes);
-  // Closes the input and waits for the end (killed after the timeout).
+  // Closes the input and waits for the end (killed after the timeout). The
+  // status of a program killed by a signal is 128 + the signal, as a shell gives it.
   Run finish(int timeoutSeconds = 30);
-  // The status as a shell gives it: 128 + signal for a program killed by one.
-  Run killAndWait(int sig);
 
  private:
   Run collect(int st, bool ended);
