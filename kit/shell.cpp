@@ -77,6 +77,7 @@ class Run {
   void closeResult();
   void checkResult();
   void menu();
+  bool writeBack(std::string& why);
   bool leaveByEsc();
   void leaveAtEnd();
   bool askHowToLeave(const std::string& head);
@@ -148,7 +149,7 @@ bool Run::lockDataFolders() {
     std::string text =
         r == DirLocks::Busy
             ? "С папкой файла данных "_cp + FIDS +
-                  " уже работает другая программа комплекса (или ещё один запуск этой).\n"
+                  " уже работает другая программа комплекса\n(или ещё один запуск этой).\n"
                   "Два запуска с одним файлом данных потеряли бы изменения одного из них.\n"
                   "Завершите ту программу и запустите эту снова."_cp
             : "Не удается занять папку файла данных "_cp + FIDS + ": "_cp + errorText(err) + "."_cp;
@@ -237,7 +238,7 @@ bool Run::writeSave(bool interactive) {
       note(text);
     return false;
   }
-  std::string text = "Записи этого запуска сохранены в файле "_cp + saveName() + " (в формате файла данных); файл данных "_cp +
+  std::string text = "Записи этого запуска сохранены в файле "_cp + saveName() + " (в формате файла данных);\nфайл данных "_cp +
                      FIDS + " не заменён."_cp;
   if (!r.done) text += "\n"_cp + r.error + "."_cp;
   if (!unread.empty()) {
@@ -270,6 +271,38 @@ bool Run::askHowToLeave(const std::string& head) {
   }
 }
 
+// The write-back at the end of the run. True when nothing of the run is
+// left to keep: the data file was written, or the run changed nothing (what
+// applies is noted). False, with the reason, when the run's changes are in
+// the group files only.
+bool Run::writeBack(std::string& why) {
+  if (store_.damaged() || outcome_.badLine) {
+    status_ = 1;
+    why = store_.damaged() ? "рабочие файлы программы повреждены"_cp
+                           : "он прочитан не полностью (ошибка в строке "_cp + std::to_string(outcome_.badLine) + ")";
+    if (store_.changed()) return false;
+    note("Файл данных "_cp + FIDS + " не перезаписан:\n"_cp + why + ".");
+    return true;
+  }
+  why = whyReadOnly(data_);
+  if (!why.empty() && !store_.changed()) return true;  // nothing of the run to write
+  if (why.empty()) {
+    Replacement r = replaceFile(data_, [&](int fd, int& err) { return store_.writeLines(fd, err); });
+    if (r.done) return true;
+    if (!r.oldKept) {  // the new file is there, only the folder's entry may not be on the disk yet
+      status_ = 1;
+      note("Файл данных "_cp + FIDS + " записан, но: "_cp + r.error + ".");
+      return true;
+    }
+    why = r.error;
+  }
+  status_ = 1;
+  if (store_.changed()) return false;
+  note("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
+       ".\nФайл данных оставлен без изменений; записи в этом запуске не менялись."_cp);
+  return true;
+}
+
 // Esc in the menu: true when the run is to end.
 bool Run::leaveByEsc() {
   closeResult();
@@ -277,36 +310,10 @@ bool Run::leaveByEsc() {
     if (store_.damaged()) status_ = 1;
     return true;
   }
-  if (store_.damaged() || outcome_.badLine) {
-    status_ = 1;
-    std::string head = store_.damaged()
-                           ? "Файл данных "_cp + FIDS + " не будет заменён:\nрабочие файлы программы повреждены."_cp
-                           : "Файл данных "_cp + FIDS + " не перезаписан:\nон прочитан не полностью (ошибка в строке "_cp +
-                                 std::to_string(outcome_.badLine) + ")."_cp;
-    if (!store_.changed()) {
-      note(head);
-      return true;
-    }
-    return askHowToLeave(head);
-  }
-  std::string why = whyReadOnly(data_);
-  if (!why.empty() && !store_.changed()) return true;  // nothing of the run to write
-  if (why.empty()) {
-    Replacement r = replaceFile(data_, [&](int fd, int& err) { return store_.writeLines(fd, err); });
-    if (r.done) return true;
-    if (!r.oldKept) {  // the new file is there, only the folder's entry may not be on the disk yet
-      status_ = 1;
-      note("Файл данных "_cp + FIDS + " записан, но: "_cp + r.error + "."_cp);
-      return true;
-    }
-    why = r.error;
-  }
-  status_ = 1;
-  if (!store_.changed()) {
-    note("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
-         ".\nФайл данных оставлен без изменений; записи в этом запуске не менялись."_cp);
-    return true;
-  }
+  std::string why;
+  if (writeBack(why)) return true;
+  if (store_.damaged() || outcome_.badLine)  // no use trying again
+    return askHowToLeave("Файл данных "_cp + FIDS + " не перезаписан:\n"_cp + why + ".");
   if (++writeFailures_ == 1) {
     sayFailure("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
                ".\nФайл данных оставлен без изменений, записи этого запуска - в рабочих файлах.\n"
@@ -314,7 +321,7 @@ bool Run::leaveByEsc() {
     reopenResult();
     return false;
   }
-  return askHowToLeave("Файл данных "_cp + FIDS + " снова не записан: "_cp + why + "."_cp);
+  return askHowToLeave("Файл данных "_cp + FIDS + " снова не записан: "_cp + why + ".");
 }
 
 // The end of the input or a signal, after the load: the run ends as by Esc,
@@ -327,41 +334,14 @@ void Run::leaveAtEnd() {
     return;
   }
   std::string why;
-  if (store_.damaged() || outcome_.badLine) {
-    status_ = 1;
-    why = store_.damaged() ? "рабочие файлы программы повреждены"_cp
-                           : "он прочитан не полностью (ошибка в строке "_cp + std::to_string(outcome_.badLine) + ")";
-    if (!store_.changed()) {
-      note("Файл данных "_cp + FIDS + " не перезаписан: "_cp + why + "."_cp);
-      return;
-    }
-  } else {
-    why = whyReadOnly(data_);
-    if (!why.empty() && !store_.changed()) return;
-    if (why.empty()) {
-      Replacement r = replaceFile(data_, [&](int fd, int& err) { return store_.writeLines(fd, err); });
-      if (r.done) return;
-      if (!r.oldKept) {
-        status_ = 1;
-        note("Файл данных "_cp + FIDS + " записан, но: "_cp + r.error + "."_cp);
-        return;
-      }
-      why = r.error;
-    }
-    status_ = 1;
-    if (!store_.changed()) {
-      note("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
-           ".\nФайл данных оставлен без изменений; записи в этом запуске не менялись."_cp);
-      return;
-    }
-  }
-  note("Файл данных "_cp + FIDS + " не записан: "_cp + why + "."_cp);
+  if (writeBack(why)) return;
+  note("Файл данных "_cp + FIDS + " не записан: "_cp + why + ".");
   if (writeSave(false)) return;
   keepFiles_ = true;
   std::string names;
   for (const std::string& n : store_.fileNames()) names += (names.empty() ? "" : ", ") + utf8ToCp866(n);
-  note("Записи этого запуска остались только в рабочих файлах программы ("_cp + names +
-       "): они не удалены,\nно следующий запуск программы в этой папке заменит их."_cp);
+  note("Записи этого запуска остались только в рабочих файлах программы:\n"_cp + names +
+       ".\nОни не удалены, но следующий запуск программы в этой папке заменит их."_cp);
 }
 
 int Run::main() {

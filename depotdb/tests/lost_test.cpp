@@ -151,7 +151,7 @@ TEST_F(Lost, FaultsNeverCostTheDataFileOrTheRunsRecords) {
        .check =
            [](const std::string& d, const e2e::Run& r) {
              EXPECT_TRUE(shown(r, u8"Ошибка рабочего файла tmp.typ: это папка, а не файл."));
-             EXPECT_TRUE(told(r, u8"Файл данных goods.dat не будет заменён:\nрабочие файлы программы повреждены."));
+             EXPECT_TRUE(told(r, u8"Файл данных goods.dat не перезаписан:\nрабочие файлы программы повреждены."));
              fs::remove(d + "/tmp.typ");
            }},
       {.what = "a file size limit during the load",
