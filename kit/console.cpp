@@ -39,14 +39,29 @@ ScreenBuf g_screenBuf;
 
 extern "C" void onSignal(int sig) { g_signal = sig; }
 
+// A file grown past the size limit is a failed write (EFBIG), said like any
+// other; the signal that comes with it is the kernel's, sent as if by this
+// process. The same signal sent by someone else ends the run.
+extern "C" void onFileSize(int sig, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_USER && info->si_pid != getpid()) g_signal = sig;
+}
+
 void installSignals() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no restart: a blocked wait returns and looks at the flag
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  // Every signal whose default would kill the program with its group files
+  // left and the terminal taken ends the run in order instead.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM})
+    sigaction(sig, &sa, nullptr);
+  struct sigaction fs;
+  std::memset(&fs, 0, sizeof fs);
+  fs.sa_sigaction = onFileSize;
+  sigemptyset(&fs.sa_mask);
+  fs.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigaction(SIGXFSZ, &fs, nullptr);
 }
 
 void endAtExit() { consoleEnd(); }

@@ -102,6 +102,7 @@ bool GroupFiles::append(int pos, const void* rec) {
   Group& g = groups_[std::size_t(pos)];
   g.pending.append(static_cast<const char*>(rec), rs_);
   pendingTotal_ += rs_;
+  if (!batch_) return flush(pos);
   if (pendingTotal_ >= kPendingLimit) return flushAll();
   return true;
 }

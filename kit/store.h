@@ -62,6 +62,10 @@ class GroupFiles {
   bool update(int pos, const std::function<bool(char*)>& change, long& changed);
   // Removes every group file this run made.
   void removeAll();
+  // While a batch is on (a load), appends are held back and reach their
+  // files in blocks; outside one every append reaches its file at once, so
+  // an append that could not be stored says so at once.
+  void batch(bool on) { batch_ = on; }
   // Marks the store damaged and says `what` failed and why.
   void fail(const std::string& what, int err);
 
@@ -78,6 +82,7 @@ class GroupFiles {
   std::vector<Group> groups_;
   std::size_t pendingTotal_ = 0;
   bool damaged_ = false;
+  bool batch_ = false;
 };
 
 // What the shell needs of a store, whatever its record.
@@ -90,6 +95,14 @@ class StoreBase {
   // Every record, group by group in registry order, as data-file lines with
   // CR LF, into the open file `fd`. False with errno in `err` on failure.
   virtual bool writeLines(int fd, int& err) = 0;
+  // The same, for a store that may be damaged: every record that can still
+  // be read is written; a group whose file fails is left out from where it
+  // failed and its file named in `unread`. False with errno in `err` only
+  // when `fd` could not be written.
+  virtual bool saveLines(int fd, int& err, std::vector<std::string>& unread) {
+    unread.clear();
+    return writeLines(fd, err);
+  }
   virtual bool flushAll() = 0;
   virtual void removeFiles() = 0;
   virtual std::vector<std::string> fileNames() const = 0;
@@ -231,8 +244,8 @@ class GroupStore : public StoreBase {
           return bool(drop(rec_));
         },
         dropped);
+    if (!ok) return std::nullopt;  // the group file is as it was
     if (dropped > 0) changed_ = true;
-    if (!ok) return std::nullopt;
     if (setup_.counters == Counters::Records) registry_.counter(pos) -= int32_t(dropped);
     return dropped;
   }
@@ -259,6 +272,7 @@ class GroupStore : public StoreBase {
 
   LoadOutcome load(const std::string& fsPath, bool echo) override;
   bool writeLines(int fd, int& err) override;
+  bool saveLines(int fd, int& err, std::vector<std::string>& unread) override;
   bool flushAll() override { return files_.flushAll(); }
   void removeFiles() override { files_.removeAll(); }
   std::vector<std::string> fileNames() const override {
@@ -298,6 +312,11 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
   TextReader in;
   if (!in.open(fsPath)) return out;
   out.opened = true;
+  struct Batch {
+    GroupFiles& f;
+    explicit Batch(GroupFiles& g) : f(g) { f.batch(true); }
+    ~Batch() { f.batch(false); }
+  } batch(files_);
   for (;;) {
     long badLine = 0;
     TextReader::Got g = setup_.layout->read(in, rec_, badLine);
@@ -329,6 +348,18 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
 
 template <class Rec, class Key>
 bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
+  std::vector<std::string> unread;
+  if (!saveLines(fd, err, unread)) return false;
+  if (!unread.empty()) {
+    err = EIO;
+    return false;
+  }
+  return true;
+}
+
+template <class Rec, class Key>
+bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>& unread) {
+  unread.clear();
   store_detail::LineWriter out(fd);
   for (int pos = 0; pos < count(); ++pos) {
     bool ok = true;
@@ -340,11 +371,8 @@ bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
         ok = out.maybeFlush(err);
       }
     });
-    if (!read) {
-      err = EIO;
-      return false;
-    }
     if (!ok) return false;
+    if (!read) unread.push_back(files_.name(pos));
   }
   return out.flush(err);
 }

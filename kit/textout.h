@@ -1,6 +1,7 @@
 // An output text file with CR LF line ends: every '\n' written becomes "\r\n".
+// The file is written through its descriptor; the first failed write is kept
+// (error()), and nothing more reaches the file after it.
 #pragma once
-#include <fstream>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -9,30 +10,52 @@ namespace kit {
 
 class CrLfBuf : public std::streambuf {
  public:
-  std::filebuf file;
+  CrLfBuf() = default;
+  CrLfBuf(const CrLfBuf&) = delete;
+  CrLfBuf& operator=(const CrLfBuf&) = delete;
+  ~CrLfBuf() override { close(); }
+
+  void attach(int fd) {
+    close();
+    fd_ = fd;
+    error_ = 0;
+  }
+  bool isOpen() const { return fd_ >= 0; }
+  // Writes what is held and closes the file; false when a write or the close failed.
+  bool close();
+  int error() const { return error_; }
 
  protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    if (c == '\n' && file.sputc('\r') == traits_type::eof()) return traits_type::eof();
-    return file.sputc(traits_type::to_char_type(c));
-  }
-  int sync() override { return file.pubsync(); }
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool put(char c);
+  bool drain();
+  int fd_ = -1;
+  int error_ = 0;
+  std::string held_;
 };
 
 class TextOut : public std::ostream {
  public:
   TextOut() : std::ostream(&buf_) {}
-  // Creates or empties the file.
-  void open(const std::string& path) {
+  // Creates or empties the file (a plain open, for tests and scratch uses).
+  void open(const std::string& path);
+  // Takes an open descriptor; the stream closes it.
+  void attach(int fd) {
     clear();
-    if (!buf_.file.open(path, std::ios::out | std::ios::binary | std::ios::trunc)) setstate(std::ios::failbit);
+    buf_.attach(fd);
   }
-  void close() {
+  // False when anything written could not reach the file.
+  bool close() {
     flush();
-    buf_.file.close();
+    return buf_.close();
   }
-  bool is_open() const { return buf_.file.is_open(); }
+  bool is_open() const { return buf_.isOpen(); }
+  // The errno of the first failed write, 0 when none.
+  int error() const { return buf_.error(); }
 
  private:
   CrLfBuf buf_;

@@ -53,12 +53,13 @@ class AttendRun : public ::testing::Test {
   std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
 
   // Types the data file name, then `keys`; the run must end on its own.
-  e2e::Run go(const std::string& keys) const {
+  // `status`: 1 for a run that reported a failure (a missing file, a bad line).
+  e2e::Run go(const std::string& keys, int status = 0) const {
     e2e::Run r = e2e::run(PROGRAM_PATH, dir, "p.dat\n" + keys);
-    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
-  e2e::Run go(const char8_t* keys) const { return go(u8(keys)); }
+  e2e::Run go(const char8_t* keys, int status = 0) const { return go(u8(keys), status); }
 
   std::string dir = e2e::tempDir();
 };

@@ -197,7 +197,7 @@ TEST_F(AttendRun, WithoutGroupsTheSelectionsSaySoAndReturnToTheMenu) {
 }
 
 TEST_F(AttendRun, AMissingDataFileEndsTheProgramOnAClearedScreen) {
-  auto r = go(" ");
+  auto r = go(" ", 1);
   EXPECT_EQ(e2e::lastScreen(r), fullScreen(u8(u8"Не удается открыть файл данных!!")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");

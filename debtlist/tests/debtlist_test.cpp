@@ -208,7 +208,7 @@ TEST_F(Debtlist, AnEmptyNameOrAMissingFileEndsTheProgram) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"d.dat"});
   r = e2e::run(exe, dir, "nofile.dat\n ");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // a reported failure
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"d.dat", "rezult.rez"}));
   EXPECT_EQ(rez(), "");

@@ -52,12 +52,13 @@ class Examlog : public ::testing::Test {
   std::string data() const { return e2e::readFile(path("d.dat")); }
   std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
   // Runs with the data file name typed first.
-  e2e::Run go(const std::string& keys) {
+  // `status`: 1 for a run that reported a failure (a missing file, a bad line).
+  e2e::Run go(const std::string& keys, int status = 0) {
     e2e::Run r = e2e::run(exe, dir, "d.dat\n" + keys);
-    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
-  e2e::Run go(const char8_t* keys) { return go(u8(keys)); }
+  e2e::Run go(const char8_t* keys, int status = 0) { return go(u8(keys), status); }
   // No group file, scratch file or anything else is left.
   void expectOnlyDataAndResult() const {
     EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"d.dat", "rezult.rez"}));
@@ -278,7 +279,7 @@ TEST_F(Examlog, WithoutGroupsEveryItemReturnsToTheMenu) {
 }
 
 TEST_F(Examlog, AMissingDataFileEndsTheProgramOnACleanScreen) {
-  auto r = go(u8" ");
+  auto r = go(u8" ", 1);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");

@@ -68,10 +68,11 @@ class FlightRun : public ::testing::Test {
   void put(const std::string& name, const std::string& bytes) { e2e::writeFile(dir_ + "/" + name, bytes); }
 
   // Types the data file name, then `keys` (UTF-8); the run must end on its own.
-  e2e::Run run(const std::string& keys) { return runProgram(exe_, keys); }
-  e2e::Run runProgram(const std::string& exe, const std::string& keys) {
+  // `status`: 1 for a run that reported a failure (a missing file, a bad line).
+  e2e::Run run(const std::string& keys, int status = 0) { return runProgram(exe_, keys, status); }
+  e2e::Run runProgram(const std::string& exe, const std::string& keys, int status = 0) {
     e2e::Run r = e2e::run(exe, dir_, "f.dat\n" + keys);
-    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
 

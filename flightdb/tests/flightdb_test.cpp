@@ -140,14 +140,14 @@ TEST_F(Flightdb, FullWidthValuesSurviveTheWriteBackAndTheNextLoad) {
 TEST_F(Flightdb, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
   const std::string text = line(kNord) + "Pulkovo SU1 12x 10:00 1 1 1\r\n" + line(kSu);
   useData(text);
-  auto r = run(" 11\n \x1b");
+  auto r = run(" 11\n \x1b", 1);
   EXPECT_NE(r.screens.find(u8s(u8"Ошибка в строке 2 файла данных")), std::string::npos);
   EXPECT_EQ(result(), kHeader + row(kNord) + kBottom + "\n");
   EXPECT_EQ(data(), text);
 }
 
 TEST_F(Flightdb, AMissingDataFileEndsTheProgramAfterAKey) {
-  auto r = run(" ");
+  auto r = run(" ", 1);
   EXPECT_NE(e2e::lastScreen(r).find(u8s(u8"Введите имя файла данных: f.dat\n\nНе удается открыть файл данных!\n")),
             std::string::npos);
   EXPECT_EQ(e2e::files(dir_), std::vector<std::string>{"rezult.rez"});

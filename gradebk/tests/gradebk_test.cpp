@@ -294,7 +294,8 @@ TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
                            "          Борисов       2       G1    5    x    4    4\r\n"_cp +
                            line("Волков"_cp, 3, "G1", 3, 3, 3, 3);
   data(text);
-  auto r = go(u8"  1\n \x1b");
+  auto r = e2e::run(exe, dir, "d.dat\n" + u8(u8"  1\n \x1b"));
+  EXPECT_EQ(r.status, 1);  // a bad line is a failure
   EXPECT_NE(r.screens.find(u8(u8"Ошибка в строке 2 файла данных")), std::string::npos);
   EXPECT_EQ(rez(), head + row("Андреев"_cp, 1, "G1", 5, 5, 5, 5) + bottom);
   EXPECT_EQ(data(), text);
@@ -302,7 +303,8 @@ TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
 }
 
 TEST_F(Gradebk, AMissingDataFileEndsTheProgramOnACleanScreen) {
-  auto r = go(u8" ");
+  auto r = e2e::run(exe, dir, "d.dat\n ");
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");

@@ -50,9 +50,10 @@ class MachRun : public ::testing::Test {
   void put(const std::string& name, const std::string& bytes) { e2e::writeFile(dir_ + "/" + name, bytes); }
 
   // Types the data file name, then `keys`; the run must end on its own.
-  e2e::Run run(const std::string& keysAfterName) {
+  // `status`: 1 for a run that reported a failure (a missing file, a bad line).
+  e2e::Run run(const std::string& keysAfterName, int status = 0) {
     e2e::Run r = e2e::run(PROGRAM_PATH, dir_, "evm.dat\n" + keysAfterName);
-    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
 

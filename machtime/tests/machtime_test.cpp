@@ -72,7 +72,7 @@ TEST_F(Mach, AMalformedLineStopsTheLoadWithItsNumberAndTheFileIsKept) {
     SCOPED_TRACE(c.what);
     const std::string file = first + c.bad + last;
     useData(file);
-    auto r = run(" 112\n \x1b");
+    auto r = run(" 112\n \x1b", 1);
     EXPECT_TRUE(shown(r, u8"Ошибка в строке 2 файла данных: загрузка прервана, прочитано записей: 1."));
     EXPECT_TRUE(shown(r, u8"Имеются ЭВМ: 12.\n"));  // machine 3 of the line after it was never read
     EXPECT_EQ(result(), kHeader + row(12, "Иванов И.И."_cp, "A101", "12.03.26", "08-30", "10-15", 105) + kBottom);

@@ -323,7 +323,7 @@ TEST_F(Paysheet, MalformedDataLineEndsTheLoadThere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data(good + good + c.bad + line(3, "Власов"_cp, "Бухгалтер"_cp, 700, 1500, 35, 3));
-    auto r = go(" 13\n1\n \x1b");  // department 3 stands after the bad line: not loaded
+    auto r = go(" 13\n1\n \x1b", 1);  // department 3 stands after the bad line: not loaded
     EXPECT_TRUE(shown(r, u8(u8"Ошибка в строке 3 файла данных: загрузка прервана, прочитано записей: 2.\n")));
     EXPECT_TRUE(shown(r, u8(u8"Имеются отделы: 1. \n")));
     EXPECT_EQ(rez(), head + row(1, "Андреев"_cp, "Инженер"_cp, 1000, 1500, 10, 1, 2510) +

@@ -172,7 +172,7 @@ TEST_F(Staffdir, WithoutDepartmentsTheAdditionRegistersTheFirst) {
 TEST_F(Staffdir, AMissingDataFileIsSaidBelowThePrompt) {
   // The name takes at most 9 characters: "abcdefghij.dat" comes out as "abcdefghi".
   auto r = e2e::run(exe, dir, "abcdefghij.dat\n ");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // a reported failure
   EXPECT_TRUE(anyScreenStartsWith(r, tabs(u8(u8"\n\t\tУчет сотрудников отделов, 2026\n\n\t\t\t\tВариант 11.\n\n\n\n"
                                              u8"\t\tСистема обработки данных о сотрудниках\n"
                                              u8"\t\t         ряда отделов предприятия.\n\n\n"

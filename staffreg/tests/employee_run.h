@@ -81,9 +81,10 @@ class StaffRun : public ::testing::Test {
   std::string data() const { return e2e::readFile(path("d.dat")); }
   std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
   // Runs `exe` with the data file name typed first, then `keys`.
-  e2e::Run go(const std::string& exe, const char8_t* keys) {
+  // `status`: 1 for a run that reported a failure (a missing file, a bad line).
+  e2e::Run go(const std::string& exe, const char8_t* keys, int status = 0) {
     e2e::Run r = e2e::run(exe, dir, "d.dat\n" + u8(keys));
-    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
   // Nothing but these files is in the directory.

@@ -10,7 +10,7 @@ const std::string exe = PROGRAM_PATH;
 
 class Staffreg : public StaffRun {
  protected:
-  e2e::Run go(const char8_t* keys) { return StaffRun::go(exe, keys); }
+  e2e::Run go(const char8_t* keys, int status = 0) { return StaffRun::go(exe, keys, status); }
 };
 
 TEST_F(Staffreg, ViewerOrdersByNameAndTheWriteBackGroupsTheFile) {
@@ -211,7 +211,8 @@ TEST_F(Staffreg, FilesThatCannotBeReadStopAtTheirLine) {
     SCOPED_TRACE(c.what);
     data(c.dataFile);
     if (!c.otherFile.empty()) put("f.txt", c.otherFile);
-    auto r = go((std::u8string(c.keys) + u8"\x1b").c_str());
+    bool dataFault = c.otherFile.empty();  // a bad line of the data file is a reported failure
+    auto r = go((std::u8string(c.keys) + u8"\x1b").c_str(), dataFault ? 1 : 0);
     EXPECT_NE(r.screens.find(u8(c.shown)), std::string::npos);
     EXPECT_EQ(data(), c.dataAfter.empty() ? c.dataFile : c.dataAfter);
     EXPECT_EQ(rez(), "");  // the changes by file are on the screen only
@@ -244,7 +245,7 @@ TEST_F(Staffreg, WithoutDepartmentsEveryPromptReturnsToTheMenu) {
 }
 
 TEST_F(Staffreg, AMissingDataFileEndsTheProgramOnAClearedScreen) {
-  auto r = go(u8" ");
+  auto r = go(u8" ", 1);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
   expectFiles({"rezult.rez"});
   EXPECT_EQ(rez(), "");
