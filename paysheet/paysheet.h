@@ -35,21 +35,8 @@ inline constexpr std::size_t kColumn = 18;
 extern const kit::Layout<Tstr> layout;
 
 // The departments in order of first appearance, their group files and the
-// record buffer. It remembers whether the data file could be opened, so that
-// a run without one ends as a failure.
-class Store : public kit::GroupStore<Tstr, int16_t> {
- public:
-  using GroupStore::GroupStore;
-  kit::LoadOutcome load(const std::string& fsPath, bool echo) override {
-    kit::LoadOutcome out = GroupStore::load(fsPath, echo);
-    dataOpened_ = dataOpened_ || out.opened;
-    return out;
-  }
-  bool dataOpened() const { return dataOpened_; }
-
- private:
-  bool dataOpened_ = false;
-};
+// record buffer.
+using Store = kit::GroupStore<Tstr, int16_t>;
 extern Store store;
 extern Tstr& str;
 extern const std::vector<const char*> sh;  // table header; the last row closes a table
