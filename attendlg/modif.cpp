@@ -135,14 +135,7 @@ void fromKeyboard() {
 
 void Modif() {
   kit::Cin.reopen();  // nothing typed before counts as an answer
-  int how = kit::pickKey(
-      "1. Модификация из файла\n"
-      "2. Модификация с клавиатуры\n"_cp,
-      "12", false);
-  if (how == '1')
-    fromFile();
-  else
-    fromKeyboard();
+  kit::chooseModification(fromFile, fromKeyboard);
 }
 
 }  // namespace attend

@@ -32,15 +32,12 @@ void addFromKeyboard() {
 }  // namespace
 
 void Dop() {
-  int k = kit::pickKey(
-      "Дополнять с клавиатуры.....1\n"
-      "Дополнять из файла.........2\n"
-      "Esc - в главное меню\n"
-      "\n(Добавленные студенты учитываются до выхода из программы;\n"
-      " файл данных при выходе не изменяется.)\n"_cp,
-      "12", true, true);
-  if (k == '1') addFromKeyboard();
-  if (k == '2') addFromFile();
+  kit::chooseAddition(addFromKeyboard, addFromFile,
+                      "
+(Добавленные студенты учитываются до выхода из программы;
+"
+                      " файл данных при выходе не изменяется.)
+"_cp);
 }
 
 }  // namespace debtlist

@@ -17,6 +17,39 @@ int pickKey(const std::string& text, std::string_view keys, bool redraw, bool es
   }
 }
 
+void chooseAndRun(const std::string& text, const std::function<void()>& one, const std::function<void()>& two,
+                  bool redraw, bool escLeaves) {
+  int key = pickKey(text, "12", redraw, escLeaves);
+  if (key == '1') one();
+  if (key == '2') two();
+}
+
+void chooseAddition(const std::function<void()>& fromKeyboard, const std::function<void()>& fromFile,
+                    const std::string& note) {
+  chooseAndRun(
+      "Дополнять с клавиатуры.....1\n"
+      "Дополнять из файла.........2\n"
+      "Esc - в главное меню\n"_cp +
+          note,
+      fromKeyboard, fromFile, true, true);
+}
+
+void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard, bool escLine) {
+  chooseAndRun(std::string("1. Удаление по данным, взятым из файла\n"
+                           "2. Удаление с клавиатуры\n"_cp) +
+                   (escLine ? "Esc - в главное меню"_cp : ""),
+               byFile, byKeyboard, false, escLine);
+}
+
+void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                        const std::string& escLine) {
+  chooseAndRun(
+      "1. Модификация из файла\n"
+      "2. Модификация с клавиатуры\n"_cp +
+          escLine,
+      byFile, byKeyboard, false, !escLine.empty());
+}
+
 void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline) {
   std::cout << rows.back() << (screenNewline ? "\n" : "");
   std::cout.flush();

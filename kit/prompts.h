@@ -24,6 +24,26 @@ namespace kit {
 // screen and writes the text again. Gives the key.
 int pickKey(const std::string& text, std::string_view keys, bool redraw = true, bool escLeaves = false);
 
+// A choice of two operations by the keys '1' and '2' (`text`, `redraw` and
+// `escLeaves` as pickKey has them); the chosen one runs, Esc runs neither.
+void chooseAndRun(const std::string& text, const std::function<void()>& one, const std::function<void()>& two,
+                  bool redraw = true, bool escLeaves = false);
+// The two ways of adding records, the same in every program that has both:
+// from the keyboard ('1') or from an addition file ('2'); `note` is written
+// under the choice.
+void chooseAddition(const std::function<void()>& fromKeyboard, const std::function<void()>& fromFile,
+                    const std::string& note = "");
+// The two ways of deleting records: by a deletion file ('1') or from the
+// keyboard ('2'); with `escLine` the choice says that Esc goes back and Esc
+// leaves it.
+void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                    bool escLine = false);
+
+// The two ways of changing records: by a modification file ('1') or from
+// the keyboard ('2'); an `escLine` under them means that Esc leaves it.
+void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                        const std::string& escLine = "");
+
 // The bottom border of a table (the last header row): to the screen, then to
 // the result file, each with or without a line end.
 void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline);

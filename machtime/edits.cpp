@@ -168,24 +168,8 @@ void deleteByKeyboard() {
 
 }  // namespace
 
-void Dop() {
-  int key = kit::pickKey(
-      "Дополнять с клавиатуры.....1\n"
-      "Дополнять из файла.........2\n"
-      "Esc - в главное меню\n"_cp,
-      "12", true, true);
-  if (key == '1') addFromKeyboard();
-  if (key == '2') addFromFile();
-}
+void Dop() { kit::chooseAddition(addFromKeyboard, addFromFile); }
 
-void Udalenie() {
-  int key = kit::pickKey(
-      "1. Удаление по данным, взятым из файла\n"
-      "2. Удаление с клавиатуры\n"
-      "Esc - в главное меню"_cp,
-      "12", false, true);
-  if (key == '1') deleteByFile();
-  if (key == '2') deleteByKeyboard();
-}
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard, true); }
 
 }  // namespace machtime

@@ -142,13 +142,7 @@ void modifyFromKeyboard() {
 void Modif() {
   kit::clrscr();
   kit::Cin.reopen();  // nothing typed before is taken
-  int key = kit::pickKey(
-      "1. Модификация из файла\n"
-      "2. Модификация с клавиатуры\n"
-      "Esc - Вернуться\n"_cp,
-      "12", false, true);
-  if (key == '1') modifyFromFile();
-  if (key == '2') modifyFromKeyboard();
+  kit::chooseModification(modifyFromFile, modifyFromKeyboard, "Esc - Вернуться\n"_cp);
 }
 
 void SredZP() {

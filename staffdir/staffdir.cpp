@@ -114,15 +114,7 @@ void addFromFile() {
 
 }  // namespace
 
-void Dop() {
-  int key = kit::pickKey(
-      "Дополнять с клавиатуры.....1\n"
-      "Дополнять из файла.........2\n"
-      "Esc - в главное меню\n"_cp,
-      "12", true, true);
-  if (key == '1') addFromKeyboard();
-  if (key == '2') addFromFile();
-}
+void Dop() { kit::chooseAddition(addFromKeyboard, addFromFile); }
 
 void NewRecords() {
   employee::countsReport(store.registry(), "Отдел\t\tКол-во новых записей\n\n"_cp,

@@ -210,24 +210,12 @@ void modifyByKeyboard() {
 
 }  // namespace
 
-void Udalenie() {
-  int key = kit::pickKey(
-      "1. Удаление по данным, взятым из файла\n"
-      "2. Удаление с клавиатуры\n"_cp,
-      "12", false);
-  if (key == '1') deleteByFile();
-  if (key == '2') deleteByKeyboard();
-}
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard); }
 
 void Modif() {
   kit::clrscr();
   kit::Cin.reopen();  // nothing typed before is taken
-  int key = kit::pickKey(
-      "1. Модификация из файла\n"
-      "2. Модификация с клавиатуры\n"_cp,
-      "12", false);
-  if (key == '1') modifyByFile();
-  if (key == '2') modifyByKeyboard();
+  kit::chooseModification(modifyByFile, modifyByKeyboard);
 }
 
 }  // namespace staffreg
