@@ -8,41 +8,19 @@
 #include <filesystem>
 
 #include "e2e.h"
+#include "student_rows.h"
 
 namespace {
 
+using student_rows::cell;
+using student_rows::line;
+using student_rows::row;
+using student_rows::u8;
+
 const std::string exe = PROGRAM_PATH;
 
-std::string u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-// One data-file line in the layout gradebk writes.
-std::string line(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%17s%8ld%9s%5d%5d%5d%5d\r\n", fio, nz, gr, a, b, c, d);
-  return buf;
-}
-
-std::string cell(int m) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", m);
-  return m == 0 ? "     " : buf;
-}
-
-// One row of the student table; a 0 mark is an empty cell.
-std::string row(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│"_cp, fio, nz, gr);
-  return buf + cell(a) + " │"_cp + cell(b) + " │"_cp + cell(c) + " │"_cp + cell(d) + " ║\n"_cp;
-}
-
-// The table without its title row.
-const std::string head =
-    "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗\n"
-    "║                   │         │          │         Дисциплины        ║\n"
-    "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢\n"
-    "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║\n"
-    "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣\n"_cp;
-const std::string bottom = "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝"_cp;
+const std::string& head = student_rows::boxedHead;
+const std::string& bottom = student_rows::bottom;
 
 std::string refused(const std::string& row) { return "Неверная оценка:\n"_cp + row + "Запись игнорируется!\n"_cp; }
 
