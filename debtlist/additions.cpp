@@ -14,14 +14,7 @@ namespace debtlist {
 
 namespace {
 
-void addFromFile() {
-  kit::FileAddition how;
-  how.header = shap;
-  how.load = [](const std::string& name) { return ReadData(name, 1); };
-  how.border = sh.back();
-  how.summary = [](int n) { return "\nДополнено записей: "_cp + std::to_string(n) + ". \n"; };
-  kit::addFromFile(how);
-}
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
 
 void addFromKeyboard() {
   student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);

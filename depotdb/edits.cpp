@@ -16,14 +16,7 @@ namespace depot {
 
 namespace {
 
-void addFromFile() {
-  kit::FileAddition how;
-  how.header = shap;
-  how.load = [](const std::string& name) { return ReadData(name, 1); };
-  how.border = sh.back();
-  how.summary = [](int n) { return "\nДополнено записей: "_cp + std::to_string(n) + ". \n"; };
-  kit::addFromFile(how);
-}
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
 
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);

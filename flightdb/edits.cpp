@@ -85,10 +85,7 @@ void deleteByKeyboard() {
 // ---- addition ----
 
 void addFromFile() {
-  kit::FileAddition how;
-  how.header = flight::shap;
-  how.load = [](const std::string& name) { return flight::ReadData(name, 1); };
-  how.border = flight::sh.back();
+  kit::FileAddition how = kit::FileAddition::into(flight::store, flight::sh);
   how.summary = [](int) { return std::string("\nДополнение завершено. \n"_cp); };
   kit::addFromFile(how);
 }

@@ -116,7 +116,18 @@ struct FileAddition {
   std::function<void()> header;                                // the table header (shap)
   std::function<LoadOutcome(const std::string& name)> load;    // the loader with echo
   const char* border = "";                                     // the bottom border
-  std::function<std::string(int count)> summary;
+  std::function<std::string(int count)> summary = [](int n) {
+    return "\nДополнено записей: "_cp + std::to_string(n) + ". \n";
+  };
+  // The addition into a store, in the data file's layout, shown in the table
+  // of `rows` (the header, then the last row as the bottom border).
+  static FileAddition into(StoreBase& store, const std::vector<const char*>& rows) {
+    FileAddition how;
+    how.header = [&rows] { shap(rows); };
+    how.load = [&store](const std::string& name) { return store.load(fsName(name), true); };
+    how.border = rows.back();
+    return how;
+  }
 };
 void addFromFile(const FileAddition& how);
 

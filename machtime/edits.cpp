@@ -16,14 +16,7 @@ namespace machtime {
 
 namespace {
 
-void addFromFile() {
-  kit::FileAddition how;
-  how.header = shap;
-  how.load = [](const std::string& name) { return MakeBinFiles(name, 1); };
-  how.border = sh.back();
-  how.summary = [](int n) { return "\nДополнено записей: "_cp + std::to_string(n) + ". \n"; };
-  kit::addFromFile(how);
-}
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
 
 // Code, date and times are single words in the data file: a blank in one
 // would split it there.

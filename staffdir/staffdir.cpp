@@ -103,11 +103,8 @@ void addFromKeyboard() {
 }
 
 void addFromFile() {
-  kit::FileAddition how;
+  kit::FileAddition how = kit::FileAddition::into(store, employee::sh);
   how.heading = "Дополнение:\n"_cp;
-  how.header = employee::shap;
-  how.load = [](const std::string& name) { return WriteBinary(name, 1); };
-  how.border = employee::sh.back();
   how.summary = [](int n) { return "\nДополнено "_cp + std::to_string(n) + " записей. \n"_cp; };
   kit::addFromFile(how);
 }
