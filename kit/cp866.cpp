@@ -1,5 +1,9 @@
 #include "cp866.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "cp.h"
 
 namespace kit {
@@ -7,14 +11,72 @@ namespace {
 
 const auto& kHigh = kCp866High;
 
+// The code points of the upper half in ascending order, each with its byte.
+const std::array<std::pair<char16_t, unsigned char>, 128>& byCodePoint() {
+  static const auto table = [] {
+    std::array<std::pair<char16_t, unsigned char>, 128> t{};
+    for (int i = 0; i < 128; ++i) t[std::size_t(i)] = {kHigh[i], static_cast<unsigned char>(0x80 + i)};
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 char32_t cp866ToUnicode(unsigned char c) { return c < 0x80 ? char32_t(c) : char32_t(kHigh[c - 0x80]); }
 
 int unicodeToCp866(char32_t u) {
   if (u < 0x80) return int(u);
-  for (int i = 0; i < 128; ++i)
-    if (kHigh[i] == u) return 0x80 + i;
+  if (u >= 0x410 && u <= 0x43F) return int(0x80 + (u - 0x410));  // А-п, the most of any Russian text
+  if (u >= 0x440 && u <= 0x44F) return int(0xE0 + (u - 0x440));  // р-я
+  if (u > 0xFFFF) return -1;
+  const auto& t = byCodePoint();
+  auto it = std::lower_bound(t.begin(), t.end(), std::pair<char16_t, unsigned char>(char16_t(u), 0));
+  return it != t.end() && it->first == u ? int(it->second) : -1;
+}
+
+std::size_t utf8Form(unsigned char c, char out[3]) {
+  char32_t u = cp866ToUnicode(c);
+  if (u < 0x80) {
+    out[0] = char(u);
+    return 1;
+  }
+  if (u < 0x800) {
+    out[0] = char(0xC0 | (u >> 6));
+    out[1] = char(0x80 | (u & 0x3F));
+    return 2;
+  }
+  out[0] = char(0xE0 | (u >> 12));
+  out[1] = char(0x80 | ((u >> 6) & 0x3F));
+  out[2] = char(0x80 | (u & 0x3F));
+  return 3;
+}
+
+void recodeToUtf8(std::string& s, std::size_t from) {
+  std::size_t i = from;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  if (i == s.size()) return;  // nothing beyond ASCII
+  std::string tail = s.substr(i);
+  s.resize(i);
+  char u[3];
+  for (char c : tail) s.append(u, utf8Form(static_cast<unsigned char>(c), u));
+}
+
+int utf8Lead(unsigned char b, unsigned char& lo, unsigned char& hi) {
+  lo = 0x80;
+  hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) return 1;  // C0 and C1 could only start overlong forms
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (b == 0xE0) lo = 0xA0;  // below: overlong
+    if (b == 0xED) hi = 0x9F;  // above: the surrogates
+    return 2;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (b == 0xF0) lo = 0x90;  // below: overlong
+    if (b == 0xF4) hi = 0x8F;  // above: beyond U+10FFFF
+    return 3;
+  }
   return -1;
 }
 
