@@ -96,7 +96,8 @@ bool applyFile(const std::string& fsPath, const char* kind,
     TextReader::Got g = readEntry(in, badLine);
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
-      toScreenThenResult(readStopped(kind, badLine ? badLine : in.line()));
+      long line = badLine ? badLine : in.line();
+      toScreenThenResult(readStopped(kind, line) + in.characterNote(line));
       break;
     }
     if (!apply()) break;
@@ -120,7 +121,7 @@ void addFromFile(const FileAddition& how) {
     how.header();
     LoadOutcome added = how.load(name);
     toScreenThenResult(how.border + how.summary(added.count));
-    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine));
+    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine) + added.badText);
   }
   getch();
 }

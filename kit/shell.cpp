@@ -90,6 +90,7 @@ int runShell(const ShellConfig& cfg) {
     }
     outRes.open(FRP);
     outcome = cfg.store->load(fsName(FIDS), false);
+    outRes.setEncoding(cfg.store->dataEncoding());  // the result file follows the data file
     cfg.store->markUnchanged();
     if (!outcome.opened) {
       if (cfg.clearBeforeFailure) clrscr();
@@ -106,6 +107,7 @@ int runShell(const ShellConfig& cfg) {
     if (outcome.badLine) {
       cputs("\n\nОшибка в строке "_cp + std::to_string(outcome.badLine) +
             " файла данных: загрузка прервана, прочитано записей: "_cp + std::to_string(outcome.count) + ".\n" +
+            outcome.badText +
             (cfg.writesBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
       getch();
     }
