@@ -90,7 +90,6 @@ int runShell(const ShellConfig& cfg) {
     }
     outRes.open(FRP);
     outcome = cfg.store->load(fsName(FIDS), false);
-    outRes.setEncoding(cfg.store->dataEncoding());  // the result file follows the data file
     cfg.store->markUnchanged();
     if (!outcome.opened) {
       if (cfg.clearBeforeFailure) clrscr();

@@ -105,7 +105,8 @@ class StoreBase {
   void markUnchanged() { changed_ = false; }
   // The data file's encoding, as its load found it (the store's first load
   // that opened its file): the write-back writes its lines in it, so a file
-  // keeps its encoding.
+  // keeps its encoding, and the result file is written in it from that load
+  // on.
   const TextEncoding& dataEncoding() const { return dataEncoding_; }
 
  protected:
@@ -310,9 +311,10 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
   if (!in.open(fsPath)) return out;
   out.opened = true;
   out.encoding = in.encoding();
-  if (!dataLoaded_) {
+  if (!dataLoaded_) {  // the data file: the write-back and the result file follow its encoding
     dataLoaded_ = true;
     dataEncoding_ = in.encoding();
+    outRes.setEncoding(dataEncoding_);  // before the load reports anything
   }
   for (;;) {
     long badLine = 0;
