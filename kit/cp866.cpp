@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "cp.h"
@@ -22,6 +23,25 @@ const std::array<std::pair<char16_t, unsigned char>, 128>& byCodePoint() {
   return table;
 }
 
+// The UTF-8 forms of the upper half, worked out once.
+struct Form {
+  char bytes[3];
+  uint8_t n;
+};
+const std::array<Form, 128>& upperForms() {
+  static const auto table = [] {
+    std::array<Form, 128> t{};
+    for (int i = 0; i < 128; ++i) {
+      std::string u;
+      appendUtf8(u, kHigh[i]);
+      t[std::size_t(i)].n = static_cast<uint8_t>(u.size());
+      u.copy(t[std::size_t(i)].bytes, u.size());
+    }
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 char32_t cp866ToUnicode(unsigned char c) { return c < 0x80 ? char32_t(c) : char32_t(kHigh[c - 0x80]); }
@@ -37,47 +57,35 @@ int unicodeToCp866(char32_t u) {
 }
 
 std::size_t utf8Form(unsigned char c, char out[3]) {
-  char32_t u = cp866ToUnicode(c);
-  if (u < 0x80) {
-    out[0] = char(u);
+  if (c < 0x80) {
+    out[0] = char(c);
     return 1;
   }
-  if (u < 0x800) {
-    out[0] = char(0xC0 | (u >> 6));
-    out[1] = char(0x80 | (u & 0x3F));
-    return 2;
-  }
-  out[0] = char(0xE0 | (u >> 12));
-  out[1] = char(0x80 | ((u >> 6) & 0x3F));
-  out[2] = char(0x80 | (u & 0x3F));
-  return 3;
+  const Form& f = upperForms()[c - 0x80u];
+  for (std::size_t k = 0; k < f.n; ++k) out[k] = f.bytes[k];
+  return f.n;
 }
 
 void recodeToUtf8(std::string& s, std::size_t from) {
-  std::size_t i = from;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  if (i == s.size()) return;  // nothing beyond ASCII
-  std::string tail = s.substr(i);
-  s.resize(i);
-  char u[3];
-  for (char c : tail) s.append(u, utf8Form(static_cast<unsigned char>(c), u));
-}
-
-int utf8Lead(unsigned char b, unsigned char& lo, unsigned char& hi) {
-  lo = 0x80;
-  hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) return 1;  // C0 and C1 could only start overlong forms
-  if (b >= 0xE0 && b <= 0xEF) {
-    if (b == 0xE0) lo = 0xA0;  // below: overlong
-    if (b == 0xED) hi = 0x9F;  // above: the surrogates
-    return 2;
+  const auto& forms = upperForms();
+  std::size_t grow = 0;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) grow += forms[c - 0x80u].n - 1u;
   }
-  if (b >= 0xF0 && b <= 0xF4) {
-    if (b == 0xF0) lo = 0x90;  // below: overlong
-    if (b == 0xF4) hi = 0x8F;  // above: beyond U+10FFFF
-    return 3;
+  if (grow == 0) return;  // nothing beyond ASCII
+  std::size_t r = s.size(), w = s.size() + grow;
+  s.resize(w);
+  while (r > from) {  // from the end, so nothing is overwritten before it is read
+    unsigned char c = static_cast<unsigned char>(s[--r]);
+    if (c < 0x80) {
+      s[--w] = char(c);
+      continue;
+    }
+    const Form& f = forms[c - 0x80u];
+    w -= f.n;
+    for (std::size_t k = 0; k < f.n; ++k) s[w + k] = f.bytes[k];
   }
-  return -1;
 }
 
 void appendUtf8(std::string& out, char32_t u) {

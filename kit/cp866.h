@@ -40,7 +40,22 @@ void recodeToUtf8(std::string& s, std::size_t from);
 // a byte that begins no well-formed sequence (a continuation byte, C0, C1,
 // F5 to FF). Overlong forms, surrogates and code points above U+10FFFF are
 // kept out by the range.
-int utf8Lead(unsigned char b, unsigned char& lo, unsigned char& hi);
+inline int utf8Lead(unsigned char b, unsigned char& lo, unsigned char& hi) {
+  lo = 0x80;
+  hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) return 1;  // C0 and C1 could only start overlong forms
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (b == 0xE0) lo = 0xA0;  // below: overlong
+    if (b == 0xED) hi = 0x9F;  // above: the surrogates
+    return 2;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (b == 0xF0) lo = 0x90;  // below: overlong
+    if (b == 0xF4) hi = 0x8F;  // above: beyond U+10FFFF
+    return 3;
+  }
+  return -1;
+}
 
 // Incremental UTF-8 decoder for byte streams (keyboard input). It takes only
 // well-formed sequences: an overlong form, a surrogate, a code point above

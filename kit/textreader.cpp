@@ -39,6 +39,10 @@ class Utf8Scan {
         unsigned char b = p[i++];
         if (b < 0x80) continue;
         multiByte_ = true;
+        if (b >= 0xC2 && b <= 0xDF && i < n && (p[i] & 0xC0) == 0x80) {  // two bytes: all of Cyrillic
+          ++i;
+          continue;
+        }
         need_ = utf8Lead(b, lo_, hi_);
         if (need_ < 0) return bad();
       } else {
@@ -175,6 +179,21 @@ long TextReader::readBlock(char* block, std::size_t size) {
 std::size_t TextReader::decode(char* p, std::size_t n, bool last) {
   std::size_t i = 0, o = 0;  // o never passes i: the bytes shrink in place
   while (i < n) {
+    // ASCII eight bytes at a time (read whole before they are written: o <= i)
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      if (w & 0x8080808080808080ull) break;
+      // Every byte is below 0x80: adding 0x7F to each carries into its top bit
+      // unless the byte (xor '\n') is zero.
+      uint64_t nonLf = ((w ^ 0x0A0A0A0A0A0A0A0Aull) + 0x7F7F7F7F7F7F7F7Full) & 0x8080808080808080ull;
+      decodeLine_ += 8 - __builtin_popcountll(nonLf);
+      std::memcpy(p + o, &w, sizeof w);
+      i += 8;
+      o += 8;
+      atStart_ = false;
+    }
+    if (i == n) break;
     unsigned char b = static_cast<unsigned char>(p[i]);
     if (b < 0x80) {
       if (b == '\n') ++decodeLine_;
