@@ -93,7 +93,7 @@ class StoreBase {
   // record is also written as a table row to the screen and the result file.
   virtual LoadOutcome load(const std::string& fsPath, bool echo) = 0;
   // Every record, group by group in registry order, as data-file lines with
-  // CR LF in the data file's encoding, into the open file `fd`. False with errno in `err` on failure.
+  // CR LF, into the open file `fd`. False with errno in `err` on failure.
   virtual bool writeLines(int fd, int& err) = 0;
   virtual bool flushAll() = 0;
   virtual void removeFiles() = 0;
