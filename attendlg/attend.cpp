@@ -155,6 +155,8 @@ kit::LoadOutcome Store::load(const std::string& fsPath, bool echo) {
     return out;
   }
   kept_ = std::move(*lines);
+  // A byte-order mark belongs to the file's start, where the write-back puts it.
+  if (spans.front().first == 1 && kept_.compare(0, 3, kit::kUtf8Bom) == 0) kept_.erase(0, 3);
   return out;
 }
 

@@ -127,10 +127,11 @@ bool applyFile(const std::string& fsPath, const char* kind,
   if (!in.open(fsPath)) return false;
   auto stop = [&](long line) {
     if (stopped) *stopped = true;
+    std::string text = readStopped(kind, line) + in.characterNote(line);
     if (toResult) {
-      toScreenThenResult(readStopped(kind, line));
+      toScreenThenResult(text);
     } else {
-      outScr << readStopped(kind, line);
+      outScr << text;
       outScr.flush();
     }
   };
@@ -163,7 +164,7 @@ void addFromFile(const FileAddition& how) {
     how.header();
     LoadOutcome added = how.load(name);
     toScreenThenResult(how.border + how.summary(added.count));
-    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine));
+    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine) + added.badText);
   }
   getch();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console.h"
+#include "cp866.h"
 #include "layout.h"
 #include "registry.h"
 #include "textout.h"
@@ -31,6 +32,10 @@ struct LoadOutcome {
   int count = 0;       // records stored
   long badLine = 0;    // line of a record that could not be read; 0 when none
   bool failed = false; // a group file or the file itself failed (said on the screen)
+  // What in the bad line is no character of code page 866 (a sentence with
+  // its line end); empty when the reader has nothing to say beyond the line.
+  std::string badText;
+  TextEncoding encoding;  // how the file held its text
 };
 
 // The group files of one store as byte images of `recordSize` bytes each.
@@ -111,9 +116,16 @@ class StoreBase {
   // Records were added, deleted or changed since markUnchanged().
   bool changed() const { return changed_; }
   void markUnchanged() { changed_ = false; }
+  // The data file's encoding, as its load found it (the store's first load
+  // that opened its file): the write-back writes its lines in it, so a file
+  // keeps its encoding, and the result file is written in it from that load
+  // on.
+  const TextEncoding& dataEncoding() const { return dataEncoding_; }
 
  protected:
   bool changed_ = false;
+  TextEncoding dataEncoding_;
+  bool dataLoaded_ = false;
 };
 
 // Group-file names by key.
@@ -317,12 +329,19 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
     explicit Batch(GroupFiles& g) : f(g) { f.batch(true); }
     ~Batch() { f.batch(false); }
   } batch(files_);
+  out.encoding = in.encoding();
+  if (!dataLoaded_) {  // the data file: the write-back and the result file follow its encoding
+    dataLoaded_ = true;
+    dataEncoding_ = in.encoding();
+    outRes.setEncoding(dataEncoding_);  // before the load reports anything
+  }
   for (;;) {
     long badLine = 0;
     TextReader::Got g = setup_.layout->read(in, rec_, badLine);
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
       out.badLine = badLine;
+      out.badText = in.characterNote(badLine);
       break;
     }
     if (setup_.onRead && !setup_.onRead(rec_)) continue;
@@ -361,12 +380,16 @@ template <class Rec, class Key>
 bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>& unread) {
   unread.clear();
   store_detail::LineWriter out(fd);
+  const bool utf8 = dataEncoding_.utf8;
+  if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
   for (int pos = 0; pos < count(); ++pos) {
     bool ok = true;
     bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
       for (std::size_t i = 0; i < n && ok; ++i) {
         std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
+        std::size_t from = out.buffer().size();
         setup_.layout->writeLine(out.buffer(), rec_);
+        if (utf8) recodeToUtf8(out.buffer(), from);
         out.buffer() += "\r\n";
         ok = out.maybeFlush(err);
       }

@@ -13,8 +13,19 @@ constexpr std::size_t kHold = 1 << 14;
 
 bool CrLfBuf::put(char c) {
   if (fd_ < 0 || error_ != 0) return false;
+  wrote = true;
+  if (bomPending) {
+    bomPending = false;
+    held_ += kUtf8Bom;
+  }
   if (c == '\n') held_ += '\r';
-  held_ += c;
+  unsigned char b = static_cast<unsigned char>(c);
+  if (utf8 && b >= 0x80) {
+    char u[3];
+    held_.append(u, utf8Form(b, u));
+  } else {
+    held_ += c;
+  }
   return held_.size() < kHold || drain();
 }
 

@@ -1,10 +1,13 @@
 // An output text file with CR LF line ends: every '\n' written becomes "\r\n".
 // The file is written through its descriptor; the first failed write is kept
-// (error()), and nothing more reaches the file after it.
+// (error()), and nothing more reaches the file after it. The text given is
+// code page 866; the file holds it in code page 866 or, when told so, in UTF-8.
 #pragma once
 #include <ostream>
 #include <streambuf>
 #include <string>
+
+#include "cp866.h"
 
 namespace kit {
 
@@ -19,11 +22,16 @@ class CrLfBuf : public std::streambuf {
     close();
     fd_ = fd;
     error_ = 0;
+    utf8 = bomPending = wrote = false;
   }
   bool isOpen() const { return fd_ >= 0; }
   // Writes what is held and closes the file; false when a write or the close failed.
   bool close();
   int error() const { return error_; }
+
+  bool utf8 = false;        // each character written in its UTF-8 form
+  bool bomPending = false;  // a byte-order mark goes before the first character
+  bool wrote = false;       // something was written since the file was opened
 
  protected:
   int_type overflow(int_type c) override;
@@ -47,6 +55,15 @@ class TextOut : public std::ostream {
   void attach(int fd) {
     clear();
     buf_.attach(fd);
+  }
+  // The encoding the file is written in from here on (code page 866 after
+  // open() or attach()). A byte-order mark is written only at the very start
+  // of the file, and only once something follows it: a file left empty stays
+  // empty.
+  void setEncoding(const TextEncoding& e) {
+    flush();
+    buf_.utf8 = e.utf8;
+    buf_.bomPending = e.utf8 && e.bom && !buf_.wrote;
   }
   // False when anything written could not reach the file.
   bool close() {

@@ -21,6 +21,13 @@ const std::string exe = PROGRAM_PATH;
 
 const std::string& head = student_rows::titledHead;
 const std::string& bottom = student_rows::bottom;
+// One row of the table of students' averages.
+std::string avgRow(const char* fio, long nz, const char* gr, const char* avg) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│%8s ║\n"_cp, fio, nz, gr, avg);
+  return buf;
+}
+
 const std::string avgHead =
     "╔═══════════════════╤═════════╤══════════╤═════════╗\n"
     "║                   │         │          │         ║\n"
