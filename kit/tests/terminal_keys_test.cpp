@@ -1,5 +1,5 @@
-// Keys from terminal bytes, editing inside a text field, and the lines
-// kept for paging back.
+// Keys from terminal bytes, editing inside a text field, the lines kept
+// for paging back, and the help a program gets without writing any.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "fake_keys.h"
 #include "keys.h"
 #include "screen.h"
+#include "shell.h"
 
 namespace {
 
@@ -160,6 +161,31 @@ TEST(Screen, KeepsWhatScrolledOffTheTopUntilCleared) {
   for (std::size_t i = 0; i < Screen::kHistoryLines + 30; ++i) s.write(std::to_string(i) + "\n");
   EXPECT_EQ(s.historySize(), Screen::kHistoryLines);
   EXPECT_EQ(text(s.historyLine(0)), "6");
+}
+
+TEST(Help, AProgramThatSetsNothingGetsItsTitleMenuAndKeys) {
+  ShellConfig cfg;
+  cfg.title = {"\n\t\tВариант 3.\n"_cp, "\n\t\tСистема учета книг в библиотеке.\n"_cp, "\n\tИмя файла: "_cp};
+  cfg.entry = NameEntry::Word;
+  cfg.drawMenu = [] { std::cout << "\n\n\t1. Просмотр\n\t2. Поиск\n"_cp; };
+  cfg.items = {{'1', [] {}}, {'2', [] {}}, {kSpace, [] {}}};
+  std::string h = cp866ToUtf8(helpText(cfg, "books"));
+  EXPECT_EQ(h.substr(0, h.find('\n')), e2e::u8s(u8"books - Система учета книг в библиотеке"));
+  EXPECT_NE(h.find(e2e::u8s(u8"    1. Просмотр\n    2. Поиск\n")), std::string::npos) << h;
+  EXPECT_NE(h.find(e2e::u8s(u8"(1, 2, Space)")), std::string::npos) << h;
+  EXPECT_NE(h.find(e2e::u8s(u8"первое слово")), std::string::npos) << h;
+  EXPECT_EQ(h.find(e2e::u8s(u8"Имя файла")), std::string::npos) << h;  // the prompt is no description
+  EXPECT_EQ(screen().rowText(2), "");  // the menu was drawn off the screen
+  std::string raw = helpText(cfg, "books");
+  for (std::size_t from = 0, to; (to = raw.find('\n', from)) != std::string::npos; from = to + 1)
+    EXPECT_LE(to - from, 78u) << raw.substr(from, to - from);
+  // A menu that waits for a key still gives a help.
+  cfg.drawMenu = [] {
+    std::cout << "x";
+    getch();
+  };
+  h = cp866ToUtf8(helpText(cfg, "books"));
+  EXPECT_NE(h.find(e2e::u8s(u8"(1, 2, Space)")), std::string::npos) << h;
 }
 
 }  // namespace
