@@ -152,7 +152,10 @@ std::string helpText(const ShellConfig& cfg, const std::string& program) {
 
   std::string about = h.about;
   if (about.empty())
-    for (const std::string& t : titles) about += (about.empty() ? "" : " ") + t;
+    for (const std::string& t : titles) {
+      if (!about.empty()) about += std::string(".!?:;,").find(about.back()) == std::string::npos ? ". " : " ";
+      about += t;
+    }
 
   HelpWriter w;
   w.line(program + " - " + summary);

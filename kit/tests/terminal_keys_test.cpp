@@ -165,12 +165,14 @@ TEST(Screen, KeepsWhatScrolledOffTheTopUntilCleared) {
 
 TEST(Help, AProgramThatSetsNothingGetsItsTitleMenuAndKeys) {
   ShellConfig cfg;
-  cfg.title = {"\n\t\tВариант 3.\n"_cp, "\n\t\tСистема учета книг в библиотеке.\n"_cp, "\n\tИмя файла: "_cp};
+  cfg.title = {"\n\t\tВариант 3.\n"_cp, "\n\t\tСистема учета книг в библиотеке\n"_cp, "\tКниги, 2026\n"_cp,
+               "\n\tИмя файла: "_cp};
   cfg.entry = NameEntry::Word;
   cfg.drawMenu = [] { std::cout << "\n\n\t1. Просмотр\n\t2. Поиск\n"_cp; };
   cfg.items = {{'1', [] {}}, {'2', [] {}}, {kSpace, [] {}}};
   std::string h = cp866ToUtf8(helpText(cfg, "books"));
   EXPECT_EQ(h.substr(0, h.find('\n')), e2e::u8s(u8"books - Система учета книг в библиотеке"));
+  EXPECT_NE(h.find(e2e::u8s(u8"\nВариант 3. Система учета книг в библиотеке. Книги, 2026\n")), std::string::npos) << h;
   EXPECT_NE(h.find(e2e::u8s(u8"    1. Просмотр\n    2. Поиск\n")), std::string::npos) << h;
   EXPECT_NE(h.find(e2e::u8s(u8"(1, 2, Space)")), std::string::npos) << h;
   EXPECT_NE(h.find(e2e::u8s(u8"первое слово")), std::string::npos) << h;
