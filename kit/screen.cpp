@@ -30,6 +30,8 @@ void Screen::clrscr() {
   cx_ = left_;
   cy_ = top_;
   ++version_;
+  ++clears_;
+  history_.clear();
 }
 
 void Screen::clreol() {
@@ -57,6 +59,12 @@ bool Screen::moveTo(const Mark& m) {
 
 void Screen::scrollUp() {
   ++scrolls_;
+  if (top_ == 0 && left_ == 0 && right_ == kCols - 1) {
+    if (history_.size() == kHistoryLines) history_.pop_front();
+    Line line;
+    for (int c = 0; c < kCols; ++c) line[std::size_t(c)] = cells_[0][c];
+    history_.push_back(line);
+  }
   for (int r = top_; r < bottom_; ++r)
     for (int c = left_; c <= right_; ++c) cells_[r][c] = cells_[r + 1][c];
   for (int c = left_; c <= right_; ++c) cells_[bottom_][c] = Cell{' ', attr()};
