@@ -7,7 +7,7 @@
 
 using namespace attend;
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 1;
   c.foreground = 10;
@@ -27,5 +27,5 @@ int main() {
               << " Esc - выход\n"_cp;
   };
   c.items = {{'1', ViewData}, {'2', Poisk}, {'3', Sort}, {'4', Modif}};
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

@@ -11,7 +11,7 @@ namespace {
 const char* const kCredit = "\t\t\t  Учет задолженностей, 2026\n"_cp;
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 0;
   c.foreground = 9;
@@ -40,5 +40,5 @@ int main() {
       {'4', GroupList, true, true},      {'5', KolvoDoljnikov, true, true},
   };
   c.writesBack = false;  // additions last for the run
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

@@ -11,7 +11,7 @@ namespace {
 const char* const kCredit = "\t\t\t  Выборка по успеваемости, 2026\n"_cp;
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 0;
   c.foreground = 14;
@@ -43,5 +43,5 @@ int main() {
       {'4', Udalenie, true, true},
       {'5', ProsmotrPoOtsenkam, true, true},
   };
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

@@ -8,7 +8,7 @@
 
 using namespace flightdb;
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 2;
   c.foreground = 0;
@@ -28,5 +28,5 @@ int main() {
   c.items = {
       {'1', Prosmotr}, {'2', SumLength}, {'3', Udalenie}, {'4', Dop, false, false}, {'5', Sort},
   };
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

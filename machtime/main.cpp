@@ -7,7 +7,7 @@
 
 using namespace machtime;
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 1;
   c.foreground = 14;
@@ -33,5 +33,5 @@ int main() {
       {'4', Vihods, false, false},
       {'5', VremyaZagr},
   };
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

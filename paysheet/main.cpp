@@ -7,7 +7,7 @@
 
 using namespace pay;
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 1;
   c.foreground = 13;
@@ -23,5 +23,5 @@ int main() {
   };
   c.items = {{'1', Prosmotr}, {'2', Modif, false, false}, {'3', SredZP, false, false}};
   c.writesBack = false;
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

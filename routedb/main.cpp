@@ -8,7 +8,7 @@
 
 using namespace routedb;
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 0;
   c.foreground = 10;
@@ -35,5 +35,5 @@ int main() {
   c.items = {
       {'1', Prosmotr}, {'2', Poisk}, {'3', ModifFromKeyboard}, {'4', ModifFromFile}, {'5', NearFarRaces}, {'6', MoneyRaces},
   };
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

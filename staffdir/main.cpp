@@ -12,7 +12,7 @@ namespace {
 const char* const kCredit = "Учет сотрудников отделов, 2026"_cp;
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 4;
   c.foreground = 15;
@@ -42,5 +42,5 @@ int main() {
       {'2', NewRecords, true, true},
       {'3', Poisk, true, true},
   };
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }

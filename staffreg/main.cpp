@@ -8,7 +8,7 @@
 
 using namespace staffreg;
 
-int main() {
+int main(int argc, char** argv) {
   kit::ShellConfig c;
   c.background = 4;
   c.foreground = 15;
@@ -38,5 +38,5 @@ int main() {
       {kit::kEnter, Prosmotr, false, true}, {'1', Udalenie, true, true}, {'2', DelRecords, true, true},
       {'3', Poisk, true, true},             {'4', Modif, true, true},
   };
-  return kit::runShell(c);
+  return kit::runShell(c, argc, argv);
 }
