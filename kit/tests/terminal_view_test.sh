@@ -160,12 +160,13 @@ t send-keys -t s Enter
 wait_for "EXITED=0" || exit 1
 
 # ---- a terminal that cannot place the cursor ----
-t send-keys -t s "clear; cd empty && TERM=dumb $depotdb; echo EXITED=\$?; cd .." Enter
+# (the quotes split the word, so the typed command itself never matches it)
+t send-keys -t s "clear; cd empty && TERM=dumb $depotdb; echo EXIT''ED=\$?; cd .." Enter
 wait_for "EXITED=" || exit 1
 check "TERM=dumb: said in one line, status 1" \
   'pane | grep -qF "TERM=dumb: терминал не умеет ставить курсор" && pane | grep -qF "EXITED=1"'
 check "TERM=dumb: nothing created" '[ -z "$(ls -A "$work/empty")" ]'
-t send-keys -t s "clear; cd empty && printf '\n' | TERM=dumb $depotdb > ../piped.txt; echo PIPED=\$?; cd .." Enter
+t send-keys -t s "clear; cd empty && printf '\n' | TERM=dumb $depotdb > ../piped.txt; echo PIP''ED=\$?; cd .." Enter
 wait_for "PIPED=" || exit 1
 check "TERM=dumb: keys piped in still run the program" \
   'pane | grep -qF "PIPED=0" && grep -qF "Введите имя файла данных" "$work/piped.txt"'
