@@ -16,14 +16,7 @@ namespace depot {
 
 namespace {
 
-void addFromFile() {
-  kit::FileAddition how;
-  how.header = shap;
-  how.load = [](const std::string& name) { return ReadData(name, 1); };
-  how.border = sh.back();
-  how.summary = [](int n) { return "\nДополнено записей: "_cp + std::to_string(n) + ". \n"; };
-  kit::addFromFile(how);
-}
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
 
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);
@@ -164,23 +157,8 @@ void deleteByKeyboard() {
 
 }  // namespace
 
-void Dop() {
-  int key = kit::pickKey(
-      "Дополнять с клавиатуры.....1\n"
-      "Дополнять из файла.........2\n"
-      "Esc - в главное меню\n"_cp,
-      "12", true, true);
-  if (key == '1') addFromKeyboard();
-  if (key == '2') addFromFile();
-}
+void Dop() { kit::chooseAddition(addFromKeyboard, addFromFile); }
 
-void Udalenie() {
-  int key = kit::pickKey(
-      "1. Удаление по данным, взятым из файла\n"
-      "2. Удаление с клавиатуры\n"_cp,
-      "12", false);
-  if (key == '1') deleteByFile();
-  if (key == '2') deleteByKeyboard();
-}
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard); }
 
 }  // namespace depot

@@ -126,13 +126,7 @@ void Modif() {
 }
 
 void Dop() {
-  std::memset(static_cast<void*>(&str), 0, sizeof str);
-  kit::setText(str.gr, student::askGroupName(store.registry(), "Введите название группы.\n"_cp, true,
-                                             [](const std::string& gr) { return student::layout<Tstr>().refusal(&Tstr::gr, gr); }));
-  str.nz = student::askRecordBook();
-  kit::setText(str.fio, student::askName(16));
-  kit::clrscr();
-  student::enterMarks(str, "\nВведите оценку по дисциплине '"_cp);
+  student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);
   student::storeAdded(store, str, kit::confirmAddition(str));
 }
 

@@ -37,6 +37,7 @@ namespace student {
 template <std::size_t FioBytes>
 struct Student {
   static constexpr std::size_t kNameColumn = FioBytes - 1;  // characters of the name column read
+  static constexpr bool kWrittenBack = true;                // its lines go back into the data file
   char fio[FioBytes];                                       // surname and initials
   int32_t nz;                                               // record-book number
   char gr[10];                                              // group name: the group key
@@ -81,16 +82,20 @@ extern const char* const kNoGroups;
 // The columns of a student record: the name in the first `kNameColumn`
 // characters of a line (written in 17), the record-book number, the group in
 // the 9 characters after it, the four marks; in a table row a 0 mark is a
-// blank cell.
+// blank cell. A record whose program never rewrites the data file
+// (Rec::kWrittenBack false) has no written widths: a line is then only read,
+// and need not be one that the write-back could lay out apart again.
 template <class Rec>
 std::vector<kit::Column> columns() {
+  auto width = [](int w) { return Rec::kWrittenBack ? w : -1; };
   std::vector<kit::Column> c = {
-      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(kLineName).cell("║"_cp, 18),
-      kit::num(&Rec::nz).acrossLines().write(kLineNumber).cell(" │"_cp, 8),
-      kit::col(&Rec::gr, int(kGroupColumn)).write(kLineGroup).cell(" │"_cp, 10),
+      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(width(kLineName)).cell("║"_cp, 18),
+      kit::num(&Rec::nz).acrossLines().write(width(kLineNumber)).cell(" │"_cp, 8),
+      kit::col(&Rec::gr, int(kGroupColumn)).write(width(kLineGroup)).cell(" │"_cp, 10),
   };
   for (int i = 0; i < kDisciplines; ++i)
-    c.push_back(kit::num(&Rec::d, std::size_t(i)).write(kLineMark).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
+    c.push_back(
+        kit::num(&Rec::d, std::size_t(i)).write(width(kLineMark)).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
   return c;
 }
 template <class Rec>
@@ -147,6 +152,30 @@ template <std::size_t N>
 void enterMarks(Student<N>& r, const char* prompt) {
   std::array<int16_t, kDisciplines> m = enterMarks(prompt);
   for (int i = 0; i < kDisciplines; ++i) r.d[i] = m[std::size_t(i)];
+}
+
+// The characters a name typed for a new student may have.
+inline constexpr std::size_t kTypedName = 16;
+
+// The note for a typed group name that the data file could not hold (or
+// nullptr), for any student record.
+template <class Rec>
+const char* groupRefusal(const std::string& gr) {
+  return layout<Rec>().template refusal<char[sizeof(Rec::gr)]>(&Rec::gr, gr);
+}
+
+// A new student typed field by field into `r` (zeroed first): the group
+// after `groupPrompt` (with the registered groups listed under it when
+// `listExisting`), the record-book number, the name and, on a cleared
+// screen, the four marks.
+template <class Rec>
+void typeStudent(const Groups& groups, Rec& r, const char* groupPrompt, bool listExisting) {
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  kit::setText(r.gr, askGroupName(groups, groupPrompt, listExisting, groupRefusal<Rec>));
+  r.nz = askRecordBook();
+  kit::setText(r.fio, askName(kTypedName));
+  kit::clrscr();
+  enterMarks(r, "\nВведите оценку по дисциплине '"_cp);
 }
 
 // The end of an addition: the confirmed record is stored, with the message;

@@ -1,6 +1,12 @@
+#include "cp.h"
 #include "console.h"
 
+#include <iconv.h>
+#include <langinfo.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
 
 #include <csignal>
 #include <cstdlib>
@@ -62,14 +68,29 @@ void drainScreen() { g_screenBuf.drain(); }
 
 extern "C" void onSignal(int sig) { g_signal = sig; }
 
+// A file grown past the size limit is a failed write (EFBIG), said like any
+// other; the signal that comes with it is the kernel's, sent as if by this
+// process. The same signal sent by someone else ends the run.
+extern "C" void onFileSize(int sig, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_USER && info->si_pid != getpid()) g_signal = sig;
+}
+
 void installSignals() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no restart: a blocked wait returns and looks at the flag
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  // Every signal whose default would kill the program with its group files
+  // left and the terminal taken ends the run in order instead.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM})
+    sigaction(sig, &sa, nullptr);
+  struct sigaction fs;
+  std::memset(&fs, 0, sizeof fs);
+  fs.sa_sigaction = onFileSize;
+  sigemptyset(&fs.sa_mask);
+  fs.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigaction(SIGXFSZ, &fs, nullptr);
 }
 
 void endAtExit() { consoleEnd(); }
@@ -92,6 +113,27 @@ Screen& screen() {
   return g_screen;
 }
 
+std::vector<std::string> drawOffScreen(const std::function<void()>& draw) {
+  g_screen.reset();
+  std::streambuf* was = std::cout.rdbuf(&g_screenBuf);
+  struct Restore {
+    std::streambuf* buf;
+    ~Restore() {
+      std::cout.flush();
+      outScr.flush();
+      std::cout.rdbuf(buf);
+    }
+  };
+  std::vector<std::string> rows;
+  {
+    Restore r{was};
+    draw();
+  }
+  for (int row = 0; row < Screen::kRows; ++row) rows.push_back(g_screen.rowText(row));
+  g_screen.reset();
+  return rows;
+}
+
 void consoleStart(Frontend* fe) {
   g_frontend = fe;
   g_coutBuf = std::cout.rdbuf(&g_screenBuf);
@@ -104,10 +146,23 @@ void consoleStart(Frontend* fe) {
 }
 
 void consoleStart() {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    if (!terminalCanPositionCursor()) {
+      // Nothing could be shown where it belongs: the run ends before it has
+      // touched any file. Keys piped in still give a scripted run.
+      const char* term = std::getenv("TERM");
+      std::string msg = std::string(program_invocation_short_name) + ": "_cp +
+                        (term && *term ? std::string("TERM=") + term : std::string("TERM не задан"_cp)) +
+                        ": терминал не умеет ставить курсор; нужен полноэкранный терминал.\n"_cp;
+      std::string text = inLocaleEncoding(msg);
+      std::fwrite(text.data(), 1, text.size(), stderr);
+      std::fflush(stderr);
+      std::exit(1);
+    }
     g_owned = makeCursesFrontend();
-  else
+  } else {
     g_owned = makeScriptFrontend(STDIN_FILENO, STDOUT_FILENO);
+  }
   consoleStart(g_owned.get());
 }
 
@@ -125,12 +180,61 @@ void consoleEnd() {
   }
   g_coutBuf = nullptr;
   if (!g_afterword.empty()) {
-    std::string text = cp866ToUtf8(g_afterword);
+    std::string text = inLocaleEncoding(g_afterword);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     g_afterword.clear();
   }
   g_owned.reset();
+}
+
+namespace {
+
+// The character set of the user's locale, whatever the program set since.
+const std::string& userCodeset() {
+  static const std::string cs = [] {
+    std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    std::string set;
+    if (std::setlocale(LC_CTYPE, "")) set = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return set;
+  }();
+  return cs;
+}
+
+}  // namespace
+
+std::string inLocaleEncoding(std::string_view cp866) {
+  std::string utf8 = cp866ToUtf8(cp866);
+  const std::string& cs = userCodeset();
+  // UTF-8 also where the locale's set has no Cyrillic at all (the C locale's
+  // ASCII): the screen itself is drawn in UTF-8 there.
+  if (cs.empty() || cs == "UTF-8" || cs == "ANSI_X3.4-1968") return utf8;
+  iconv_t cd = iconv_open((cs + "//TRANSLIT").c_str(), "UTF-8");
+  if (cd == iconv_t(-1)) return utf8;
+  std::string out;
+  char* in = utf8.data();
+  std::size_t inLeft = utf8.size();
+  char buf[256];
+  while (inLeft > 0) {
+    char* o = buf;
+    std::size_t oLeft = sizeof buf;
+    std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buf, std::size_t(o - buf));
+    if (r != std::size_t(-1) || errno == E2BIG) continue;
+    if (errno != EILSEQ) break;
+    out += '?';  // a character the set has no form for
+    do {
+      ++in;
+      --inLeft;
+    } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+  }
+  char* o = buf;
+  std::size_t oLeft = sizeof buf;
+  iconv(cd, nullptr, nullptr, &o, &oLeft);
+  out.append(buf, std::size_t(o - buf));
+  iconv_close(cd);
+  return out;
 }
 
 void afterwordCp866(const std::string& text) {
@@ -160,30 +264,92 @@ int getch() {
 // ---- typed input ----
 
 void TypedInput::typeLine(std::size_t limit, bool wordLimit) {
+  Screen& s = g_screen;
+  const Screen::Mark start = s.mark();  // the field's first cell
   std::string buf;
+  std::size_t pos = 0;  // where the next character goes
+  // Whether a text may stand in the field: `limit` bounds the line, or with
+  // `wordLimit` only its first word (blanks before it are free).
+  auto fits = [&](const std::string& t) {
+    if (t.size() > kTypedMax) return false;
+    if (!wordLimit) return t.size() <= limit;
+    std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return true;
+    std::size_t e = t.find(' ', b);
+    return (e == std::string::npos ? t.size() : e) - b <= limit;
+  };
+  // The text written again from the field's start, `blanks` cells after it
+  // cleared (they held the end of a longer text), the cursor put at `pos`.
+  // False when the start has scrolled out of the window: the cursor then
+  // stays at the end and only typing at the end is possible.
+  auto redraw = [&](std::size_t blanks) {
+    if (!s.moveTo(start)) return false;
+    s.write(buf);
+    s.write(std::string(blanks, ' '));
+    s.moveTo(start);
+    s.write(std::string_view(buf).substr(0, pos));
+    return true;
+  };
   for (;;) {
     int k = getch();
+    bool atEnd = pos == buf.size();
     if (k == kEnter) {
-      g_screen.put('\n');
+      if (!atEnd) {
+        pos = buf.size();
+        redraw(0);
+      }
+      s.put('\n');
       break;
     }
-    if (k == kBackspace) {
+    if (k == kBackspace && atEnd) {
       if (!buf.empty()) {
         buf.pop_back();
-        g_screen.eraseBack();
+        s.eraseBack();
+        pos = buf.size();
       }
       continue;
     }
-    bool room = buf.size() < limit && buf.size() < kTypedMax;
-    if (wordLimit) {
-      std::size_t start = buf.find_first_not_of(' ');
-      bool inFirstWord = start == std::string::npos || buf.find(' ', start) == std::string::npos;
-      std::size_t wordLength = start == std::string::npos ? 0 : buf.size() - start;
-      room = buf.size() < kTypedMax && (k == ' ' || !inFirstWord || wordLength < limit);
+    std::size_t was = pos;
+    std::string edited = buf;
+    switch (k) {
+      case kLeft:
+        if (pos > 0) --pos;
+        break;
+      case kRight:
+        if (pos < buf.size()) ++pos;
+        break;
+      case kHome:
+        pos = 0;
+        break;
+      case kEnd:
+        pos = buf.size();
+        break;
+      case kBackspace:
+        if (pos > 0) edited.erase(--pos, 1);
+        break;
+      case kDelete:
+        if (pos < buf.size()) edited.erase(pos, 1);
+        break;
+      default:
+        if (k < 32 || k == 127 || k > 255) continue;
+        edited.insert(pos++, 1, char(k));
+        break;
     }
-    if (k >= 32 && k != 127 && k <= 255 && room) {
-      buf += char(k);
-      g_screen.put(static_cast<unsigned char>(k));
+    if (!fits(edited)) {  // refused: nothing changes
+      pos = was;
+      continue;
+    }
+    if (edited.size() > buf.size() && atEnd) {  // typed at the end: just echoed
+      buf = edited;
+      s.put(static_cast<unsigned char>(k));
+      continue;
+    }
+    std::size_t blanks = buf.size() > edited.size() ? buf.size() - edited.size() : 0;
+    std::string before = buf;
+    buf = edited;
+    if (!redraw(blanks)) {  // the field's start is gone: no editing inside it
+      buf = before;
+      pos = buf.size();
     }
   }
   pending_ += buf;

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <exception>
 #include <ostream>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "screen.h"
 
@@ -26,7 +29,16 @@ enum Key : int {
   kEnter = 13,
   kEsc = 27,
   kSpace = 32,
-  kNoKey = 0,  // arrows, function keys and other keys no menu takes
+  kNoKey = 0,  // function keys and other keys nothing takes: they only end a wait for any key
+  // Editing keys, beyond the code page's 256 codes: a text field uses them;
+  // menus and number fields pass over them like kNoKey.
+  kLeft = 0x101,
+  kRight,
+  kUp,
+  kDown,
+  kHome,
+  kEnd,
+  kDelete,
 };
 
 // Where keys come from and where the screen is shown.
@@ -51,8 +63,18 @@ void consoleEnd();
 // Text written to the real terminal after the console has ended (in the
 // locale's encoding). For words a user must still see once the screen is gone.
 void afterwordCp866(const std::string& text);
+// Code-page-866 text in the character set of the user's locale (LC_ALL,
+// LC_CTYPE, LANG), for the real terminal and the standard streams; UTF-8
+// when that set has no Cyrillic letters at all (the C locale).
+std::string inLocaleEncoding(std::string_view cp866);
 
 Screen& screen();
+
+// What `draw` writes to the screen (through the screen operations, std::cout
+// or outScr), as the screen's rows in code page 866, without a front end: for
+// texts a program shows that are wanted elsewhere (its menu in --help). The
+// screen is blank again afterwards.
+std::vector<std::string> drawOffScreen(const std::function<void()>& draw);
 
 // The screen operations.
 void clrscr();

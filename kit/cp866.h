@@ -1,10 +1,22 @@
 // Code page 866 <-> Unicode: the one table the suite uses at its edges
 // (screen, keyboard, file names, messages on the real terminal).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kit {
+
+// How a text file holds its characters: code page 866, one byte each, or
+// UTF-8, with or without a byte-order mark at its start.
+struct TextEncoding {
+  bool utf8 = false;
+  bool bom = false;  // UTF-8 that begins with a byte-order mark
+  bool operator==(const TextEncoding&) const = default;
+};
+
+// The byte-order mark of UTF-8 (three bytes).
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Unicode code point of a code-page-866 byte (ASCII maps to itself).
 char32_t cp866ToUnicode(unsigned char c);
@@ -17,6 +29,33 @@ std::string utf8ToCp866(std::string_view s);
 
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t u);
+
+// The UTF-8 form of a code-page-866 byte in out (1 to 3 bytes); gives its length.
+std::size_t utf8Form(unsigned char c, char out[3]);
+// Turns the code-page-866 text from `from` to the end of `s` into UTF-8.
+void recodeToUtf8(std::string& s, std::size_t from);
+
+// The continuation bytes a UTF-8 lead byte calls for (1 to 3), with the
+// range the first of them must lie in (the rest lie in 0x80 to 0xBF); -1 for
+// a byte that begins no well-formed sequence (a continuation byte, C0, C1,
+// F5 to FF). Overlong forms, surrogates and code points above U+10FFFF are
+// kept out by the range.
+inline int utf8Lead(unsigned char b, unsigned char& lo, unsigned char& hi) {
+  lo = 0x80;
+  hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) return 1;  // C0 and C1 could only start overlong forms
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (b == 0xE0) lo = 0xA0;  // below: overlong
+    if (b == 0xED) hi = 0x9F;  // above: the surrogates
+    return 2;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (b == 0xF0) lo = 0x90;  // below: overlong
+    if (b == 0xF4) hi = 0x8F;  // above: beyond U+10FFFF
+    return 3;
+  }
+  return -1;
+}
 
 // Incremental UTF-8 decoder for byte streams (keyboard input). It takes only
 // well-formed sequences: an overlong form, a surrogate, a code point above

@@ -3,16 +3,24 @@
 #endif
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
 #include "cp866.h"
 #include "frontends.h"
+#include "keys.h"
 // curses last: its macros (getch, erase, ...) must not touch the kit headers
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 
 namespace kit {
 namespace {
@@ -21,6 +29,18 @@ namespace {
 const short kBase[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// How long the rest of an escape sequence may take after its ESC (ms): a
+// lone ESC is the Esc key once this has passed.
+int escapeDelay() {
+  const char* e = std::getenv("ESCDELAY");
+  if (e && *e) {
+    char* end = nullptr;
+    long v = std::strtol(e, &end, 10);
+    if (*end == 0 && v >= 1 && v <= 1000) return int(v);
+  }
+  return 25;
+}
+
 // A program that crashes still gives the terminal back.
 extern "C" void onCrash(int sig) {
   endwin();
@@ -28,21 +48,57 @@ extern "C" void onCrash(int sig) {
   std::raise(sig);
 }
 
+volatile std::sig_atomic_t g_resized = 0;
+extern "C" void onResize(int) { g_resized = 1; }
+
+// The terminal's key table (terminfo): the keys that edit a text field and
+// page through what scrolled off; every other key it names is a key that
+// only ends a wait for any key.
+std::vector<KeyDecoder::Entry> terminalKeys() {
+  std::vector<KeyDecoder::Entry> t;
+  auto add = [&t](const char* cap, int key) {
+    char* v = tigetstr(cap);
+    if (v && v != reinterpret_cast<char*>(-1) && *v) t.push_back({v, key});
+  };
+  const struct {
+    const char* cap;
+    int key;
+  } used[] = {
+      {"kcub1", kLeft},   {"kcuf1", kRight},    {"kcuu1", kUp},     {"kcud1", kDown},
+      {"khome", kHome},   {"kend", kEnd},       {"kdch1", kDelete}, {"kpp", kPageUp},
+      {"knp", kPageDown}, {"kri", kLineUp},     {"kind", kLineDown}, {"kUP", kLineUp},
+      {"kDN", kLineDown}, {"kent", kEnter},
+  };
+  for (const auto& u : used) add(u.cap, u.key);
+  for (int i = 0; strnames[i]; ++i)
+    if (strnames[i][0] == 'k') add(strnames[i], kNoKey);
+  return t;  // the first entry for a sequence is the one looked up
+}
+
 class CursesFrontend : public Frontend {
  public:
-  CursesFrontend() {
+  CursesFrontend() : keys_({}), escDelay_(escapeDelay()) {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, onCrash);
-    std::setlocale(LC_ALL, "");
+    // Only the character type follows the user's locale: numbers are
+    // written with a decimal point whatever the locale says.
+    std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
     if (!cs || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-    set_escdelay(25);
+    const char* noColour = std::getenv("NO_COLOR");
+    plain_ = noColour && *noColour;
     initscr();
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    if (has_colors()) {
+    typeahead(-1);  // every refresh is drawn whole, keys pending or not
+    keypad(stdscr, TRUE);  // the keypad in the mode the key table describes
+    keys_ = KeyDecoder(terminalKeys());
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onResize;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);  // no restart: the wait wakes up and draws again
+    if (!plain_ && has_colors()) {
       start_color();
       // Pair 0 is light grey on black, the console's own default; the pair of
       // text colour fg on background bg is bg * n + (fg ^ 7).
@@ -63,52 +119,92 @@ class CursesFrontend : public Frontend {
   }
 
   int readKey(const Screen& s) override {
+    back_ = 0;
     render(s);
     for (;;) {
-      if (int sig = pendingSignal()) throw InputEnded(sig);
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      int r = poll(&p, 1, 200);
-      if (r < 0 && errno != EINTR) throw InputEnded(SIGHUP_CODE);
-      if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) throw InputEnded(SIGHUP_CODE);
-      // Asked even when nothing arrived: a resize is queued by curses itself.
-      wint_t ch;
-      int got = wget_wch(stdscr, &ch);
-      if (got == ERR) continue;
-      if (got == KEY_CODE_YES) {
-        if (ch == KEY_RESIZE) {
+      while (keys_.ready()) {
+        int k = keys_.next();
+        if (k == 3) throw InputEnded(SIGINT);  // Ctrl-C
+        if (tooSmall()) continue;              // nothing is done blind
+        if (k == kPageUp || k == kPageDown || k == kLineUp || k == kLineDown) {
+          page(s, k);
+          continue;
+        }
+        if (back_ > 0) {  // any other key only brings the screen back
+          back_ = 0;
           render(s);
           continue;
         }
-        if (ch == KEY_BACKSPACE) return kBackspace;
-        if (ch == KEY_ENTER) return kEnter;
-        return kNoKey;
+        return k;
       }
-      if (ch == 127 || ch == 8) return kBackspace;
-      if (ch == '\r' || ch == '\n') return kEnter;
-      if (ch == 3) throw InputEnded(2);  // Ctrl-C
-      if (ch < 0x80) return int(ch);
-      int c = unicodeToCp866(char32_t(ch));
-      return c < 0 ? kNoKey : c;
+      waitForBytes(s);
     }
   }
 
   void finish(const Screen&) override {
     if (done_) return;
     done_ = true;
+    curs_set(1);
     endwin();
   }
 
   ~CursesFrontend() override { finish(Screen()); }
 
  private:
-  static constexpr int SIGHUP_CODE = 1;
-
   static short colour16(int c) { return short(kBase[c & 7] + ((c & 8) ? 8 : 0)); }
+
+  static bool tooSmall() { return COLS < Screen::kCols || LINES < 24; }
+
+  // Reads what the terminal sends into the key decoder; draws the screen
+  // again after a resize.
+  void waitForBytes(const Screen& s) {
+    if (int sig = pendingSignal()) throw InputEnded(sig);
+    if (g_resized) {
+      g_resized = 0;
+      struct winsize ws;
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+      render(s);
+    }
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int r = poll(&p, 1, keys_.waiting() ? escDelay_ : 200);
+    if (r < 0) {
+      if (errno == EINTR) return;
+      throw InputEnded(SIGHUP);
+    }
+    if (r == 0) {
+      keys_.noMoreBytes();  // a lone ESC is Esc now
+      return;
+    }
+    if (p.revents & (POLLERR | POLLNVAL)) throw InputEnded(SIGHUP);
+    unsigned char buf[256];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) throw InputEnded(SIGHUP);  // the terminal went away
+    for (ssize_t i = 0; i < n; ++i) keys_.feed(buf[i]);
+  }
+
+  // Lines of the view above the live screen's top: what scrolled off, then
+  // the screen's own rows above the part that is shown.
+  int linesAbove(const Screen& s) const { return int(s.historySize()) + top_; }
+  int viewRows() const { return std::min(LINES, Screen::kRows); }
+
+  void page(const Screen& s, int k) {
+    int step = std::max(1, viewRows() - 1);  // the bottom row holds the hint
+    int was = back_;
+    if (k == kPageUp) back_ += step;
+    if (k == kPageDown) back_ -= step;
+    if (k == kLineUp) back_ += 1;
+    if (k == kLineDown) back_ -= 1;
+    back_ = std::clamp(back_, 0, linesAbove(s));
+    if (back_ != was) render(s);
+  }
 
   attr_t attrFor(unsigned char a, short& pair) const {
     int fg = a & 15, bg = (a >> 4) & 15;
     attr_t at = A_NORMAL;
     pair = 0;
+    if (plain_) return at;
     if (!colour_) {
       if (bg != 0) at |= A_REVERSE;
       if (fg & 8) at |= A_BOLD;
@@ -123,43 +219,82 @@ class CursesFrontend : public Frontend {
     return at;
   }
 
+  void drawCell(int row, int col, const Cell& cell) {
+    short pair;
+    attr_t at = attrFor(cell.attr, pair);
+    wchar_t wc[2] = {cell.ch < 32 ? L' ' : wchar_t(cp866ToUnicode(cell.ch)), 0};
+    cchar_t cc;
+    setcchar(&cc, wc, at, pair, nullptr);
+    mvadd_wch(row, col, &cc);
+  }
+
   void render(const Screen& s) {
     erase();
-    if (COLS < Screen::kCols || LINES < 24) {
+    if (tooSmall()) {
       attrset(A_NORMAL);
       mvaddwstr(0, 0, L"Окно терминала слишком мало: нужно не менее 80x24.");
       mvaddwstr(1, 0, L"Увеличьте окно — программа продолжит работу.");
+      curs_set(0);
       refresh();
       return;
     }
-    int rows = LINES < Screen::kRows ? LINES : Screen::kRows;
+    int rows = viewRows();
+    // The part of the screen shown when the terminal has fewer rows than the
+    // screen: its top after the screen was cleared or while the cursor is in
+    // the upper half, otherwise enough of its bottom to show the cursor.
     int cy = s.cursorRow();
+    if (s.clears() != clears_ || cy < rows / 2) top_ = 0;
+    clears_ = s.clears();
     if (cy < top_) top_ = cy;
     if (cy >= top_ + rows) top_ = cy - rows + 1;
-    if (top_ > Screen::kRows - rows) top_ = Screen::kRows - rows;
-    if (top_ < 0) top_ = 0;
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < Screen::kCols; ++c) {
-        const Cell& cell = s.at(c, top_ + r);
-        short pair;
-        attr_t at = attrFor(cell.attr, pair);
-        wchar_t wc[2] = {cell.ch < 32 ? L' ' : wchar_t(cp866ToUnicode(cell.ch)), 0};
-        cchar_t cc;
-        setcchar(&cc, wc, at, pair, nullptr);
-        mvadd_wch(r, c, &cc);
-      }
+    top_ = std::clamp(top_, 0, Screen::kRows - rows);
+    back_ = std::clamp(back_, 0, linesAbove(s));
+
+    if (back_ == 0) {
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < Screen::kCols; ++c) drawCell(r, c, s.at(c, top_ + r));
+      move(cy - top_, s.cursorCol());
+      curs_set(1);
+      refresh();
+      return;
     }
-    move(cy - top_, s.cursorCol());
+    int history = int(s.historySize());
+    int first = linesAbove(s) - back_;
+    for (int r = 0; r + 1 < rows; ++r) {
+      int line = first + r;
+      for (int c = 0; c < Screen::kCols; ++c)
+        drawCell(r, c, line < history ? s.historyLine(std::size_t(line))[std::size_t(c)] : s.at(c, line - history));
+    }
+    attrset(A_REVERSE);
+    mvhline(rows - 1, 0, ' ', Screen::kCols);
+    std::wstring hint = L" Прокрутка: PgUp/PgDn — листать, любая другая клавиша — назад к экрану ";
+    mvaddwstr(rows - 1, 0, hint.c_str());
+    attrset(A_NORMAL);
+    curs_set(0);
     refresh();
   }
 
+  KeyDecoder keys_;
+  int escDelay_;
   bool wide_ = false;
   bool colour_ = true;
+  bool plain_ = false;  // NO_COLOR: no colours, no attributes
   bool done_ = false;
-  int top_ = 0;
+  int top_ = 0;          // the screen row shown at the terminal's top
+  int back_ = 0;         // lines paged back from the live view (0: the live screen)
+  uint64_t clears_ = ~uint64_t(0);
 };
 
 }  // namespace
+
+bool terminalCanPositionCursor() {
+  int err = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
+  char* cup = tigetstr("cup");
+  bool ok = cup && cup != reinterpret_cast<char*>(-1) && *cup && tigetflag("hc") != 1 && tigetflag("gn") != 1;
+  del_curterm(cur_term);
+  return ok;
+}
 
 std::unique_ptr<Frontend> makeCursesFrontend() { return std::make_unique<CursesFrontend>(); }
 

@@ -30,7 +30,12 @@ std::string errorText(int err) {
 void sayFailure(const std::string& text) {
   outScr.flush();
   cputs("\n" + text + "\nНажмите любую клавишу..."_cp);
-  getch();
+  try {
+    getch();
+  } catch (const InputEnded&) {
+    // The run is ending: the failure stays said, and the next wait for a key
+    // ends the run, so whatever the failure stopped is finished in order.
+  }
 }
 
 }  // namespace kit

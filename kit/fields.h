@@ -27,8 +27,6 @@ inline constexpr long kNum16Max = 32767;
 long ReadNum(int x, int y, long max = kNumMax);
 // The same field, cleared from (x, y) to the end of the line first.
 long ReadNumClr(int x, int y, long max = kNumMax);
-// The low 16 bits of a number, as a 16-bit field keeps it.
-inline int16_t low16(long v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 // The same field for a 16-bit value: digits beyond 32767 are refused.
 int16_t ReadNum16(int x, int y);

@@ -99,6 +99,12 @@ const char* pastLastNonBlank(const char* b, const char* e) {
 }
 
 bool written(const Column& c) { return c.writeWidth >= 0; }
+// The blanks written before a value of `length` characters.
+std::size_t leadingBlanks(const Column& c, std::size_t length) {
+  std::size_t width = std::size_t(c.writeWidth);
+  if (length < width) return width - length;
+  return c.blankWhenFull ? 1 : 0;
+}
 bool startsWithDigit(std::string_view t) { return !t.empty() && t[0] >= '0' && t[0] <= '9'; }
 
 }  // namespace
@@ -111,6 +117,12 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     badLine = in.line();
     return TextReader::Bad;
   };
+  long lastLine = in.line();  // where the fields read so far end
+  // The file ended inside the record: the fault is on the record's last line.
+  auto cutShort = [&] {
+    badLine = lastLine;
+    return TextReader::Bad;
+  };
   static thread_local std::string s;  // kept between records: no allocation per field
   for (const Column& c : cols_) {
     if (c.read == Column::Read::None) continue;
@@ -120,7 +132,9 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         long v = 0;
         g = in.number(v, first || c.crossLines);
         if (g == TextReader::End && first) return TextReader::End;
+        if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok) return bad();
+        if (c.wholeWord && !in.atDelimiter()) return bad();
         if (c.type == Column::Type::I16) {
           if (v < INT16_MIN || v > INT16_MAX) return bad();
           int16_t x = static_cast<int16_t>(v);
@@ -142,8 +156,9 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         break;
       }
       case Column::Read::Word: {
-        g = in.word(s);
+        g = c.sameLine && !first ? in.wordOnLine(s) : in.word(s);
         if (g == TextReader::End && first) return TextReader::End;
+        if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok || s.size() > c.capacity()) return bad();
         std::memcpy(base + c.offset, s.data(), s.size());
         break;
@@ -156,9 +171,14 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       if (!c.valid(valueText(c, rec, num))) return bad();
     }
     first = false;
+    lastLine = in.line();
   }
+  // lastLine: the line of the record's last field, before its line end is taken
   if (lineEnds_ && !in.endOfLine()) return bad();
-  if (!separable(rec)) return bad();
+  if (!separable(rec)) {
+    badLine = lastLine;
+    return TextReader::Bad;
+  }
   return TextReader::Ok;
 }
 
@@ -172,7 +192,7 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
     if (!written(c)) continue;
     std::size_t width = std::size_t(c.writeWidth);
     std::size_t most = c.type == Column::Type::Text ? c.size : 24;  // the longest the value can be
-    if (std::size_t(line + sizeof line - p) < (width > most ? width : most)) {
+    if (std::size_t(line + sizeof line - p) < (width > most ? width : most + 1)) {  // + a blank when full
       out.append(line, std::size_t(p - line));  // a very long line: in pieces
       std::memset(line, ' ', sizeof line);
       p = line;
@@ -180,13 +200,13 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
     if (c.type == Column::Type::Text) {
       const char* v = static_cast<const char*>(rec) + c.offset;
       std::size_t n = strnlen(v, c.size);
-      std::size_t field = n > width ? n : width;
+      std::size_t field = leadingBlanks(c, n) + n;
       std::memcpy(p + field - n, v, n);
       p += field;
     } else {
       long v = numberAt(c, rec);
       std::size_t n = decimalLength(v);
-      std::size_t field = n > width ? n : width;
+      std::size_t field = leadingBlanks(c, n) + n;
       digitsBefore(p + field, v);
       p += field;
     }
@@ -259,9 +279,8 @@ bool LayoutBase::separable(const void* rec) const {
       valueLength = decimalLength(v);
       digitFirst = v >= 0;
     }
-    std::size_t width = std::size_t(c.writeWidth);
-    std::size_t length = valueLength > width ? valueLength : width;
-    std::size_t padding = length - valueLength;
+    std::size_t padding = leadingBlanks(c, valueLength);
+    std::size_t length = padding + valueLength;
     if (prev && prev->read == Column::Read::Fixed) {
       // The column takes readWidth characters from where it starts: what it
       // takes beyond its own value must be blanks of this field.
@@ -283,7 +302,7 @@ const char* LayoutBase::refusal(std::size_t offset, std::string_view text) const
   for (const Column& c : cols_) {
     if (!written(c)) continue;
     if (c.offset == offset) {
-      bool full = text.size() >= std::size_t(c.writeWidth);
+      bool full = text.size() >= std::size_t(c.writeWidth) && !c.blankWhenFull;
       if (prev && full && prev->read != Column::Read::Fixed && startsWithDigit(text)) return kGluedRefusal;
       return nullptr;
     }

@@ -34,19 +34,29 @@ struct Column {
   Read read = Read::Number;
   int readWidth = 0;       // Fixed: characters of the column
   bool crossLines = false; // the field may stand after line ends (the first field does)
+  bool sameLine = false;   // a word that must stand on the line of the field before it
   int writeWidth = -1;     // right-aligned width in the written line; -1: not written
   const char* before = nullptr;  // the separator before its cell in a table row
   int cellWidth = -1;      // right-aligned width of its cell; -1: no cell
   bool blankZero = false;  // a 0 is shown as a blank cell
   bool (*valid)(std::string_view) = nullptr;  // a value read that is malformed
+  bool blankWhenFull = false;  // a value that fills its written width gets one blank before it
+  bool wholeWord = false;      // a number must end at white space or the end of the file
 
   // Builders.
   Column& write(int width) { writeWidth = width; return *this; }
   Column& cell(const char* sep, int width) { before = sep; cellWidth = width; return *this; }
   Column& zeroBlank() { blankZero = true; return *this; }
   Column& acrossLines() { crossLines = true; return *this; }
+  Column& onSameLine() { sameLine = true; return *this; }
   Column& check(bool (*f)(std::string_view)) { valid = f; return *this; }
   Column& computed() { read = Read::None; return *this; }
+  // Written with one blank before a value that fills (or passes) its width,
+  // so that it never runs into the field before it; shorter values keep the
+  // width.
+  Column& spacedWhenFull() { blankWhenFull = true; return *this; }
+  // A number that stands as a word of its own: "12x" is no number.
+  Column& asWord() { wholeWord = true; return *this; }
 
   std::size_t capacity() const { return size - 1; }  // characters a text field holds
 };

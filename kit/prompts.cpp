@@ -17,6 +17,39 @@ int pickKey(const std::string& text, std::string_view keys, bool redraw, bool es
   }
 }
 
+void chooseAndRun(const std::string& text, const std::function<void()>& one, const std::function<void()>& two,
+                  bool redraw, bool escLeaves) {
+  int key = pickKey(text, "12", redraw, escLeaves);
+  if (key == '1') one();
+  if (key == '2') two();
+}
+
+void chooseAddition(const std::function<void()>& fromKeyboard, const std::function<void()>& fromFile,
+                    const std::string& note) {
+  chooseAndRun(
+      "Дополнять с клавиатуры.....1\n"
+      "Дополнять из файла.........2\n"
+      "Esc - в главное меню\n"_cp +
+          note,
+      fromKeyboard, fromFile, true, true);
+}
+
+void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard, bool escLine) {
+  chooseAndRun(std::string("1. Удаление по данным, взятым из файла\n"
+                           "2. Удаление с клавиатуры\n"_cp) +
+                   (escLine ? "Esc - в главное меню"_cp : ""),
+               byFile, byKeyboard, false, escLine);
+}
+
+void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                        const std::string& escLine) {
+  chooseAndRun(
+      "1. Модификация из файла\n"
+      "2. Модификация с клавиатуры\n"_cp +
+          escLine,
+      byFile, byKeyboard, false, !escLine.empty());
+}
+
 void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline) {
   std::cout << rows.back() << (screenNewline ? "\n" : "");
   std::cout.flush();
@@ -88,20 +121,31 @@ long askNumber(const std::string& prompt, long lowest, long highest, bool clear)
 
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply) {
+               const std::function<bool()>& apply, bool toResult, bool* stopped) {
   TextReader in;
+  if (stopped) *stopped = false;
   if (!in.open(fsPath)) return false;
+  auto stop = [&](long line) {
+    if (stopped) *stopped = true;
+    std::string text = readStopped(kind, line) + in.characterNote(line);
+    if (toResult) {
+      toScreenThenResult(text);
+    } else {
+      outScr << text;
+      outScr.flush();
+    }
+  };
   for (;;) {
     long badLine = 0;
     TextReader::Got g = readEntry(in, badLine);
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
-      toScreenThenResult(readStopped(kind, badLine ? badLine : in.line()));
-      break;
+      stop(badLine ? badLine : in.line());
+      return true;
     }
-    if (!apply()) break;
+    if (!apply()) return true;
   }
-  if (in.readError() != 0) toScreenThenResult(readStopped(kind, in.line()));
+  if (in.readError() != 0) stop(in.line());
   return true;
 }
 
@@ -120,7 +164,7 @@ void addFromFile(const FileAddition& how) {
     how.header();
     LoadOutcome added = how.load(name);
     toScreenThenResult(how.border + how.summary(added.count));
-    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine));
+    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine) + added.badText);
   }
   getch();
 }

@@ -24,6 +24,26 @@ namespace kit {
 // screen and writes the text again. Gives the key.
 int pickKey(const std::string& text, std::string_view keys, bool redraw = true, bool escLeaves = false);
 
+// A choice of two operations by the keys '1' and '2' (`text`, `redraw` and
+// `escLeaves` as pickKey has them); the chosen one runs, Esc runs neither.
+void chooseAndRun(const std::string& text, const std::function<void()>& one, const std::function<void()>& two,
+                  bool redraw = true, bool escLeaves = false);
+// The two ways of adding records, the same in every program that has both:
+// from the keyboard ('1') or from an addition file ('2'); `note` is written
+// under the choice.
+void chooseAddition(const std::function<void()>& fromKeyboard, const std::function<void()>& fromFile,
+                    const std::string& note = "");
+// The two ways of deleting records: by a deletion file ('1') or from the
+// keyboard ('2'); with `escLine` the choice says that Esc goes back and Esc
+// leaves it.
+void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                    bool escLine = false);
+
+// The two ways of changing records: by a modification file ('1') or from
+// the keyboard ('2'); an `escLine` under them means that Esc leaves it.
+void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                        const std::string& escLine = "");
+
 // The bottom border of a table (the last header row): to the screen, then to
 // the result file, each with or without a line end.
 void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline);
@@ -96,7 +116,18 @@ struct FileAddition {
   std::function<void()> header;                                // the table header (shap)
   std::function<LoadOutcome(const std::string& name)> load;    // the loader with echo
   const char* border = "";                                     // the bottom border
-  std::function<std::string(int count)> summary;
+  std::function<std::string(int count)> summary = [](int n) {
+    return "\nДополнено записей: "_cp + std::to_string(n) + ". \n";
+  };
+  // The addition into a store, in the data file's layout, shown in the table
+  // of `rows` (the header, then the last row as the bottom border).
+  static FileAddition into(StoreBase& store, const std::vector<const char*>& rows) {
+    FileAddition how;
+    how.header = [&rows] { shap(rows); };
+    how.load = [&store](const std::string& name) { return store.load(fsName(name), true); };
+    how.border = rows.back();
+    return how;
+  }
 };
 void addFromFile(const FileAddition& how);
 
@@ -114,10 +145,12 @@ long askNumber(const std::string& prompt, long lowest, long highest, bool clear 
 // line), apply() does what the entry says and gives false to stop (a group
 // file failed). An entry that cannot be read stops the file with
 // readStopped(kind, line) on the screen and in the result file; what the
-// earlier entries did stays. False when the file cannot be read at all.
+// earlier entries did stays (with `toResult` false the message goes to the
+// screen only; `stopped`, when given, says whether the file was stopped so).
+// False when the file cannot be read at all.
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply);
+               const std::function<bool()>& apply, bool toResult = true, bool* stopped = nullptr);
 
 // One record as a table row to the screen and then to the result file.
 template <class Rec>

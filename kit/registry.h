@@ -58,7 +58,6 @@ class Registry {
     }
     return it->second;
   }
-  bool hasCounters() const { return withCounter_; }
   int32_t& counter(int pos) { return counters_[std::size_t(pos)]; }
   int32_t counter(int pos) const { return counters_[std::size_t(pos)]; }
   void resetCounters() {

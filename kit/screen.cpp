@@ -32,6 +32,8 @@ void Screen::clrscr() {
   cx_ = left_;
   cy_ = top_;
   ++version_;
+  ++clears_;
+  history_.clear();
 }
 
 void Screen::clreol() {
@@ -59,6 +61,11 @@ bool Screen::moveTo(const Mark& m) {
 
 void Screen::scrollUp() {
   ++scrolls_;
+  if (top_ == 0 && left_ == 0 && right_ == kCols - 1) {  // a line scrolls off the screen: kept
+    if (history_.size() == kHistoryLines) history_.pop_front();
+    history_.emplace_back();
+    std::memcpy(history_.back().data(), line(0), sizeof(Cell) * std::size_t(kCols));
+  }
   std::size_t width = std::size_t(right_ - left_ + 1);
   if (width == std::size_t(kCols)) {  // whole rows: the top one becomes the new bottom one
     int top = rowAt_[top_];

@@ -1,7 +1,9 @@
 // The 80x25 text screen held in memory. Everything the programs write lands
 // here; the front ends only show it.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,17 @@ class Screen {
   // The whole screen, rows joined by '\n', in UTF-8.
   std::string textUtf8() const;
   uint64_t version() const { return version_; }
+  // How many times the screen (or a window of it) was cleared so far.
+  uint64_t clears() const { return clears_; }
+
+  // The lines that scrolled off the top of the screen since it was last
+  // cleared, oldest first, at most kHistoryLines of them (the oldest go
+  // first). Only a window as wide as the screen and reaching its top row
+  // scrolls lines off the screen; a smaller window's lines stay inside it.
+  static constexpr std::size_t kHistoryLines = 4000;
+  using Line = std::array<Cell, kCols>;
+  std::size_t historySize() const { return history_.size(); }
+  const Line& historyLine(std::size_t i) const { return history_[i]; }
 
  private:
   void newline();
@@ -79,6 +92,8 @@ class Screen {
   int fg_ = 7, bg_ = 0;
   uint64_t version_ = 0;
   uint64_t scrolls_ = 0;  // lines scrolled up in any window so far
+  uint64_t clears_ = 0;
+  std::deque<Line> history_;
 };
 
 }  // namespace kit

@@ -69,9 +69,27 @@ struct ShellConfig {
   std::function<void()> drawMenu;     // the menu screen, after the screen was cleared
   std::vector<MenuItem> items;
   bool writesBack = true;             // false where the program keeps the data file unchanged
+
+  // What `PROGRAM --help` and the manual page say of the program, in code
+  // page 866. Each part left empty has a default made from the rest.
+  struct Help {
+    std::string program;             // the command's name (default: the name it was started by)
+    std::string summary;             // one line: what it is (default: the longest title text)
+    std::string about;               // what it keeps and does (default: the title texts)
+    std::string dataFile;            // the data file's line layout, one paragraph
+    std::vector<std::string> menu;   // the menu, a line per key (default: the menu screen as drawn)
+    std::vector<std::string> files;  // the other files it reads or writes, a line each
+    std::string example;             // a scripted run on the sample data, as a shell command
+  } help;
 };
 
 // Runs the whole program; returns the exit status.
 int runShell(const ShellConfig& cfg);
+// The same from main's arguments: "--help" and "--version" write their text
+// to the standard output and give 0, any other argument is refused with
+// status 2; without arguments the program runs.
+int runShell(const ShellConfig& cfg, int argc, char** argv);
+// The text of --help, code page 866, lines ending in '\n'.
+std::string helpText(const ShellConfig& cfg, const std::string& program);
 
 }  // namespace kit

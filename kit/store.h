@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console.h"
+#include "cp866.h"
 #include "layout.h"
 #include "registry.h"
 #include "textout.h"
@@ -32,6 +33,10 @@ struct LoadOutcome {
   int count = 0;       // records stored
   long badLine = 0;    // line of a record that could not be read; 0 when none
   bool failed = false; // a group file or the file itself failed (said on the screen)
+  // What in the bad line is no character of code page 866 (a sentence with
+  // its line end); empty when the reader has nothing to say beyond the line.
+  std::string badText;
+  TextEncoding encoding;  // how the file held its text
 };
 
 // The group files of one store as byte images of `recordSize` bytes each.
@@ -63,6 +68,10 @@ class GroupFiles {
   bool update(int pos, const std::function<bool(char*)>& change, long& changed);
   // Removes every group file this run made.
   void removeAll();
+  // While a batch is on (a load), appends are held back and reach their
+  // files in blocks; outside one every append reaches its file at once, so
+  // an append that could not be stored says so at once.
+  void batch(bool on) { batch_ = on; }
   // Marks the store damaged and says `what` failed and why.
   void fail(const std::string& what, int err);
 
@@ -93,6 +102,7 @@ class GroupFiles {
   std::size_t poolUsed_ = 0;
   std::size_t chunk_ = 0;  // bytes of a chunk, chosen by the number of groups when the pool is emptied
   bool damaged_ = false;
+  bool batch_ = false;
 };
 
 // In line: it runs for every record of a load.
@@ -104,6 +114,7 @@ inline bool GroupFiles::append(int pos, const void* rec) {
   c.used += rs_;
   g.room -= rs_;
   pendingTotal_ += rs_;
+  if (!batch_) return flush(pos);  // outside a load the record reaches its file at once
   return true;
 }
 
@@ -117,6 +128,14 @@ class StoreBase {
   // Every record, group by group in registry order, as data-file lines with
   // CR LF, into the open file `fd`. False with errno in `err` on failure.
   virtual bool writeLines(int fd, int& err) = 0;
+  // The same, for a store that may be damaged: every record that can still
+  // be read is written; a group whose file fails is left out from where it
+  // failed and its file named in `unread`. False with errno in `err` only
+  // when `fd` could not be written.
+  virtual bool saveLines(int fd, int& err, std::vector<std::string>& unread) {
+    unread.clear();
+    return writeLines(fd, err);
+  }
   virtual bool flushAll() = 0;
   virtual void removeFiles() = 0;
   virtual std::vector<std::string> fileNames() const = 0;
@@ -125,9 +144,16 @@ class StoreBase {
   // Records were added, deleted or changed since markUnchanged().
   bool changed() const { return changed_; }
   void markUnchanged() { changed_ = false; }
+  // The data file's encoding, as its load found it (the store's first load
+  // that opened its file): the write-back writes its lines in it, so a file
+  // keeps its encoding, and the result file is written in it from that load
+  // on.
+  const TextEncoding& dataEncoding() const { return dataEncoding_; }
 
  protected:
   bool changed_ = false;
+  TextEncoding dataEncoding_;
+  bool dataLoaded_ = false;
 };
 
 // Group-file names by key.
@@ -256,8 +282,8 @@ class GroupStore : public StoreBase {
           return bool(drop(rec_));
         },
         dropped);
+    if (!ok) return std::nullopt;  // the group file is as it was
     if (dropped > 0) changed_ = true;
-    if (!ok) return std::nullopt;
     if (setup_.counters == Counters::Records) registry_.counter(pos) -= int32_t(dropped);
     return dropped;
   }
@@ -284,6 +310,7 @@ class GroupStore : public StoreBase {
 
   LoadOutcome load(const std::string& fsPath, bool echo) override;
   bool writeLines(int fd, int& err) override;
+  bool saveLines(int fd, int& err, std::vector<std::string>& unread) override;
   bool flushAll() override { return files_.flushAll(); }
   void removeFiles() override { files_.removeAll(); }
   std::vector<std::string> fileNames() const override {
@@ -331,6 +358,17 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
   TextReader in;
   if (!in.open(fsPath)) return out;
   out.opened = true;
+  struct Batch {
+    GroupFiles& f;
+    explicit Batch(GroupFiles& g) : f(g) { f.batch(true); }
+    ~Batch() { f.batch(false); }
+  } batch(files_);
+  out.encoding = in.encoding();
+  if (!dataLoaded_) {  // the data file: the write-back and the result file follow its encoding
+    dataLoaded_ = true;
+    dataEncoding_ = in.encoding();
+    outRes.setEncoding(dataEncoding_);  // before the load reports anything
+  }
   // A number key's group found by the key itself, without the registry's
   // search for every record.
   std::vector<int32_t> groupOfNumber;
@@ -341,6 +379,7 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
       out.badLine = badLine;
+      out.badText = in.characterNote(badLine);
       break;
     }
     if (setup_.onRead && !setup_.onRead(rec_)) continue;
@@ -376,24 +415,37 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
 
 template <class Rec, class Key>
 bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
+  std::vector<std::string> unread;
+  if (!saveLines(fd, err, unread)) return false;
+  if (!unread.empty()) {
+    err = EIO;
+    return false;
+  }
+  return true;
+}
+
+template <class Rec, class Key>
+bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>& unread) {
+  unread.clear();
   store_detail::LineWriter out(fd);
+  const bool utf8 = dataEncoding_.utf8;
+  if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
   for (int pos = 0; pos < count(); ++pos) {
     bool ok = true;
     bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
       for (std::size_t i = 0; i < n && ok; ++i) {
         std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
         std::string& line = out.buffer();
+        std::size_t from = line.size();
         setup_.layout->writeLine(line, rec_);
+        if (utf8) recodeToUtf8(line, from);
         line.push_back('\r');
         line.push_back('\n');
         ok = out.maybeFlush(err);
       }
     });
-    if (!read) {
-      err = EIO;
-      return false;
-    }
     if (!ok) return false;
+    if (!read) unread.push_back(files_.name(pos));
   }
   return out.flush(err);
 }

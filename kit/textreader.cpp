@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
+
+#include "cp.h"
 
 namespace kit {
 
@@ -15,6 +20,55 @@ constexpr std::size_t kBlock = 1 << 16;
 bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
 bool space(char c) { return blank(c) || c == '\n'; }
 
+// Follows bytes block by block: are they well-formed UTF-8 so far, and do
+// they hold a character of more than one byte?
+class Utf8Scan {
+ public:
+  // False once the bytes are no UTF-8 (the rest need not be looked at).
+  bool feed(const char* bytes, std::size_t n) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    while (i < n) {
+      if (need_ == 0) {
+        while (i + 8 <= n) {  // ASCII eight bytes at a time
+          uint64_t w;
+          std::memcpy(&w, p + i, sizeof w);
+          if (w & 0x8080808080808080ull) break;
+          i += 8;
+        }
+        if (i == n) break;
+        unsigned char b = p[i++];
+        if (b < 0x80) continue;
+        multiByte_ = true;
+        if (b >= 0xC2 && b <= 0xDF && i < n && (p[i] & 0xC0) == 0x80) {  // two bytes: all of Cyrillic
+          ++i;
+          continue;
+        }
+        need_ = utf8Lead(b, lo_, hi_);
+        if (need_ < 0) return bad();
+      } else {
+        unsigned char b = p[i++];
+        if (b < lo_ || b > hi_) return bad();
+        lo_ = 0x80;
+        hi_ = 0xBF;
+        --need_;
+      }
+    }
+    return true;
+  }
+  bool wellFormed() const { return !bad_ && need_ == 0; }
+  bool multiByte() const { return multiByte_; }
+
+ private:
+  bool bad() {
+    bad_ = true;
+    return false;
+  }
+  int need_ = 0;
+  unsigned char lo_ = 0x80, hi_ = 0xBF;
+  bool bad_ = false;
+  bool multiByte_ = false;
+};
 }  // namespace
 
 TextReader::~TextReader() {
@@ -36,18 +90,177 @@ bool TextReader::open(const std::string& fsPath) {
   eof_ = false;
   error_ = 0;
   line_ = 1;
+  held_.clear();
+  fromHeld_ = false;
+  decideEncoding(S_ISREG(st.st_mode));
   return true;
 }
 
 void TextReader::openText(std::string text) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  buf_ = std::move(text);
-  pos_ = 0;
-  end_ = buf_.size();
-  eof_ = true;
+  buf_.clear();
+  pos_ = end_ = 0;
+  eof_ = false;
   error_ = 0;
   line_ = 1;
+  held_ = std::move(text);
+  fromHeld_ = true;
+  decideEncoding(false);
+}
+
+void TextReader::decideEncoding(bool regularFile) {
+  enc_ = {};
+  heldPos_ = 0;
+  carryN_ = 0;
+  atStart_ = true;
+  decodeLine_ = 1;
+  unreadable_.clear();
+  Utf8Scan scan;
+  if (!regularFile) {
+    // A pipe or a device cannot be read twice: its bytes are kept.
+    if (!fromHeld_) {
+      fromHeld_ = true;
+      char block[kBlock];
+      for (;;) {
+        ssize_t n = ::read(fd_, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error_ = errno;
+        if (n <= 0) break;
+        held_.append(block, std::size_t(n));
+      }
+    }
+    if (held_.compare(0, 3, kUtf8Bom) == 0) {
+      enc_ = {true, true};
+      return;
+    }
+    scan.feed(held_.data(), held_.size());
+  } else {
+    char block[kBlock];
+    off_t at = 0;
+    for (;;) {
+      ssize_t n = pread(fd_, block, sizeof block, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // a failure here is met again, and said, by the reading itself
+      if (at == 0 && n >= 3 && std::memcmp(block, kUtf8Bom, 3) == 0) {
+        enc_ = {true, true};
+        return;
+      }
+      if (!scan.feed(block, std::size_t(n))) break;
+      at += n;
+    }
+  }
+  enc_.utf8 = scan.wellFormed() && scan.multiByte();
+}
+
+long TextReader::readRaw(char* block, std::size_t size) {
+  if (!fromHeld_) return long(::read(fd_, block, size));
+  std::size_t n = std::min(size, held_.size() - heldPos_);
+  std::memcpy(block, held_.data() + heldPos_, n);
+  heldPos_ += n;
+  return long(n);
+}
+
+long TextReader::readBlock(char* block, std::size_t size) {
+  if (!enc_.utf8) return readRaw(block, size);
+  for (;;) {
+    std::size_t keep = carryN_;
+    std::memcpy(block, carry_, keep);
+    long got = readRaw(block + keep, size - keep);
+    if (got < 0) return -1;  // the held-back bytes stay for the next try
+    carryN_ = 0;
+    if (got == 0 && keep == 0) return 0;
+    std::size_t n = decode(block, keep + std::size_t(got), got == 0);
+    if (n > 0 || got == 0) return long(n);
+  }
+}
+
+std::size_t TextReader::decode(char* p, std::size_t n, bool last) {
+  std::size_t i = 0, o = 0;  // o never passes i: the bytes shrink in place
+  while (i < n) {
+    // ASCII eight bytes at a time (read whole before they are written: o <= i)
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      if (w & 0x8080808080808080ull) break;
+      // Every byte is below 0x80: adding 0x7F to each carries into its top bit
+      // unless the byte (xor '\n') is zero.
+      uint64_t nonLf = ((w ^ 0x0A0A0A0A0A0A0A0Aull) + 0x7F7F7F7F7F7F7F7Full) & 0x8080808080808080ull;
+      decodeLine_ += 8 - __builtin_popcountll(nonLf);
+      std::memcpy(p + o, &w, sizeof w);
+      i += 8;
+      o += 8;
+      atStart_ = false;
+    }
+    if (i == n) break;
+    unsigned char b = static_cast<unsigned char>(p[i]);
+    if (b < 0x80) {
+      if (b == '\n') ++decodeLine_;
+      p[o++] = char(b);
+      ++i;
+      atStart_ = false;
+      continue;
+    }
+    unsigned char lo, hi;
+    int need = utf8Lead(b, lo, hi);
+    std::size_t k = 1;
+    char32_t cp = need > 0 ? char32_t(b & (0x3F >> need)) : 0;
+    while (need > 0 && int(k) <= need && i + k < n) {
+      unsigned char c = static_cast<unsigned char>(p[i + k]);
+      if (c < lo || c > hi) break;
+      cp = (cp << 6) | (c & 0x3F);
+      lo = 0x80;
+      hi = 0xBF;
+      ++k;
+    }
+    if (need > 0 && int(k) == need + 1) {
+      int c = unicodeToCp866(cp);
+      if (c >= 0) {
+        p[o++] = char(c);
+      } else if (!(cp == 0xFEFF && atStart_)) {  // the byte-order mark is no character of the text
+        noteUnreadable(cp, nullptr, 0);
+        p[o++] = '\0';
+      }
+    } else if (need > 0 && i + k == n && !last) {
+      std::memcpy(carry_, p + i, k);  // the rest of it comes with the next block
+      carryN_ = k;
+      return o;
+    } else {
+      noteUnreadable(0, p + i, k);
+      p[o++] = '\0';
+    }
+    i += k;
+    atStart_ = false;
+  }
+  return o;
+}
+
+void TextReader::noteUnreadable(char32_t cp, const char* bytes, std::size_t nBytes) {
+  while (!unreadable_.empty() && unreadable_.front().line < line_) unreadable_.pop_front();
+  if (!unreadable_.empty() && unreadable_.back().line == decodeLine_) return;  // the first of a line is said
+  Unreadable u{decodeLine_, cp, {}, static_cast<uint8_t>(nBytes)};
+  if (nBytes > 0) std::memcpy(u.bytes, bytes, nBytes);
+  unreadable_.push_back(u);
+}
+
+std::string TextReader::characterNote(long line) const {
+  for (const Unreadable& u : unreadable_) {
+    if (u.line != line) continue;
+    std::string where = "В строке "_cp + std::to_string(line);
+    char hex[16];
+    if (u.nBytes == 0) {
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(u.cp));
+      return where + " стоит символ "_cp + hex + ", которого нет в кодовой странице 866.\n"_cp;
+    }
+    std::string bytes;
+    for (std::size_t i = 0; i < u.nBytes; ++i) {
+      std::snprintf(hex, sizeof hex, "%s%02X", i ? " " : "", unsigned(u.bytes[i]));
+      bytes += hex;
+    }
+    if (u.nBytes == 1) return where + " стоит байт "_cp + bytes + ", который не образует символа UTF-8.\n"_cp;
+    return where + " стоят байты "_cp + bytes + ", которые не образуют символа UTF-8.\n"_cp;
+  }
+  return {};
 }
 
 bool TextReader::fill(std::size_t n) {
@@ -60,12 +273,12 @@ bool TextReader::fill(std::size_t n) {
     }
     std::size_t need = end_ + kBlock + 1;  // and the NUL after the text
     if (buf_.size() < need) buf_.resize(need > 2 * buf_.size() ? need : 2 * buf_.size());
-    ssize_t got = ::read(fd_, buf_.data() + end_, kBlock);
+    ssize_t got = readBlock(buf_.data() + end_, kBlock);  // decoded in place
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       if (got < 0) error_ = errno;
       eof_ = true;
-      close(fd_);
+      if (fd_ >= 0) close(fd_);
       fd_ = -1;
     } else {
       end_ += std::size_t(got);
@@ -114,6 +327,15 @@ TextReader::Got TextReader::word(std::string& w) {
   pos_ += k;
   return std::memchr(p, '\0', k) ? Bad : Ok;
 }
+
+TextReader::Got TextReader::wordOnLine(std::string& w) {
+  while (ensure(1) && blank(at(0))) ++pos_;
+  if (!ensure(1)) return End;
+  if (at(0) == '\n') return Bad;
+  return word(w);
+}
+
+bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }
 
 bool TextReader::onlyBlanksLeft() {
   for (std::size_t i = 0;; ++i) {

@@ -1,10 +1,23 @@
 // Text files in code page 866, read field by field in one pass: a CR LF pair
 // (and a lone LF) is one line end. The file is read in blocks, so memory does
 // not grow with its size.
+//
+// A file in UTF-8 is read as well: one quick pass over its bytes when it is
+// opened decides. A file that begins with a byte-order mark, or that is
+// well-formed UTF-8 as a whole and holds a character of more than one byte,
+// is UTF-8; any other is code page 866 and read as it is. Each character of
+// a UTF-8 file is read as its code-page-866 byte, so columns count
+// characters; a character the code page has no place for (or bytes that are
+// no UTF-8) reads as a NUL, which no field takes, and characterNote() says
+// what stood there.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
+
+#include "cp866.h"
 
 namespace kit {
 
@@ -38,6 +51,9 @@ class TextReader {
   // One blank-delimited word (blanks and line ends before it skipped). End
   // when the file ends first; Bad for a NUL in it.
   Got word(std::string& w);
+  // The same word where it must stand on the current line: only blanks are
+  // skipped before it; Bad when the line ends first, End when the file does.
+  Got wordOnLine(std::string& w);
   // Consumes one character (a line end counts as one).
   void skipOne();
   // Consumes the rest of the line and its line end.
@@ -47,6 +63,17 @@ class TextReader {
   bool endOfLine();
   // True when only blanks and line ends remain.
   bool onlyBlanksLeft();
+  // True when white space (or the end of the text) comes next: what was
+  // read before ended a word.
+  bool atDelimiter();
+
+  // How the text holds its characters, decided when it was opened.
+  const TextEncoding& encoding() const { return enc_; }
+  // What in line `line` could not be read as a character (a character
+  // without a code-page-866 form, bytes that are no UTF-8), as a sentence
+  // in code page 866 ending in a line end; empty when nothing. Lines already
+  // passed are forgotten: ask at the line where the reading stopped.
+  std::string characterNote(long line) const;
 
  private:
   // At least `n` characters after pos_ in the buffer, reading on as needed;
@@ -56,7 +83,8 @@ class TextReader {
   char at(std::size_t i) const { return buf_[pos_ + i]; }
 
   int fd_ = -1;
-  // [pos_, end_) is unread, and a NUL stands at end_. The CR of a CR LF
+  // [pos_, end_) is unread text in code page 866 (a UTF-8 file's blocks are
+  // decoded into it as they come), and a NUL stands at end_. The CR of a CR LF
   // stays in the buffer; a column stops before it and skipOne() takes the
   // pair as one.
   std::string buf_;
@@ -65,6 +93,33 @@ class TextReader {
   bool eof_ = true;
   int error_ = 0;
   long line_ = 1;
+
+  // The next block of the text in code-page-866 bytes, at most `size` of
+  // them; 0 at the end, -1 with errno on failure.
+  long readBlock(char* block, std::size_t size);
+  // The bytes as the file holds them.
+  long readRaw(char* block, std::size_t size);
+  // UTF-8 to code page 866 in place; gives the bytes left. A character cut
+  // by the end of the block waits in carry_ unless `last`.
+  std::size_t decode(char* p, std::size_t n, bool last);
+  void decideEncoding(bool regularFile);
+  void noteUnreadable(char32_t cp, const char* bytes, std::size_t nBytes);
+
+  struct Unreadable {
+    long line;
+    char32_t cp;          // with nBytes 0: a character without a code-page-866 form
+    unsigned char bytes[4];
+    uint8_t nBytes;       // otherwise: bytes that are no UTF-8
+  };
+  TextEncoding enc_;
+  std::string held_;        // the whole text where it cannot be read twice (a pipe, a string)
+  std::size_t heldPos_ = 0;
+  bool fromHeld_ = false;
+  char carry_[4] = {};      // the start of a UTF-8 character cut by a block's end
+  std::size_t carryN_ = 0;
+  bool atStart_ = true;     // nothing decoded yet (a byte-order mark is dropped there)
+  long decodeLine_ = 1;     // the line the decoding has reached
+  std::deque<Unreadable> unreadable_;
 };
 
 // The two readers of every record field, here so that a record's reader

@@ -33,10 +33,11 @@ class DepotRun : public ::testing::Test {
   void useData(const std::string& cp866) { put("goods.dat", cp866); }
   void put(const std::string& name, const std::string& bytes) { e2e::writeFile(dir_ + "/" + name, bytes); }
 
-  // Types the data file name, then `keys`; the run must end on its own.
-  e2e::Run run(const std::string& keysAfterName) {
+  // Types the data file name, then `keys`; the run must end on its own, with
+  // `status` (1 for a run that reported a failure: a bad line, say).
+  e2e::Run run(const std::string& keysAfterName, int status = 0) {
     e2e::Run r = e2e::run(PROGRAM_PATH, dir_, "goods.dat\n" + keysAfterName);
-    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
 

@@ -98,7 +98,7 @@ TEST_F(Depot, WarehouseChoiceAsksAgainUntilAWarehouseIsTyped) {
 
 TEST_F(Depot, MissingDataFileSaysSoAndLeavesAnEmptyResultFile) {
   auto r = go("nosuch.dat\n\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(e2e::lastScreen(r).find(u8s(u8"Не удается открыть файл данных!")), std::string::npos);
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(e2e::readTextFile(path("rezult.rez")), "");
@@ -127,7 +127,7 @@ TEST_F(Depot, MalformedDataFileEndsTheLoadAndIsNotRewritten) {
                           line(1, u8"Винт", 1, u8"Метиз", 1, 1) + "    2   Гвоздь\r\n"_cp + line(3, u8"Шайба", 2, u8"Метиз", 1, 1)}) {
     e2e::writeFile(path("d.dat"), bad);
     auto r = go("d.dat\n \x1b");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.screens.find(u8s(u8"Ошибка в строке 2 файла данных")), std::string::npos) << r.screens;
     EXPECT_NE(e2e::lastScreen(r).find(u8s(u8"не перезаписан")), std::string::npos);
     EXPECT_EQ(e2e::readFile(path("d.dat")), bad);
@@ -141,7 +141,16 @@ TEST_F(Depot, EndOfInputAndSignalsFinishTheRunAsEscDoes) {
   struct {
     int sig;
     int status;
-  } cases[] = {{0, 0}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 128 + SIGINT}};
+  } cases[] = {{0, 0},
+               {SIGTERM, 128 + SIGTERM},
+               {SIGHUP, 128 + SIGHUP},
+               {SIGINT, 128 + SIGINT},
+               {SIGQUIT, 128 + SIGQUIT},
+               {SIGUSR1, 128 + SIGUSR1},
+               {SIGUSR2, 128 + SIGUSR2},
+               {SIGALRM, 128 + SIGALRM},
+               {SIGPIPE, 128 + SIGPIPE},
+               {SIGXFSZ, 128 + SIGXFSZ}};  // sent by someone else: a file size limit is only a failed write
   for (auto c : cases) {
     e2e::writeFile(path("d.dat"), data);
     e2e::Options o;

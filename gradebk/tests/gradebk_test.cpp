@@ -8,33 +8,19 @@
 #include <filesystem>
 
 #include "e2e.h"
+#include "student_rows.h"
 
 namespace {
 
+using student_rows::cell;
+using student_rows::line;
+using student_rows::row;
+using student_rows::u8;
+
 const std::string exe = PROGRAM_PATH;
 
-std::string u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-// One data-file line as the write-back lays it out.
-std::string line(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%17s%8ld%9s%5d%5d%5d%5d\r\n", fio, nz, gr, a, b, c, d);
-  return buf;
-}
-
-std::string cell(int m) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", m);
-  return m == 0 ? "     " : buf;
-}
-
-// One row of the student table; a 0 mark is an empty cell.
-std::string row(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "║%18s │%8ld │%10s│"_cp, fio, nz, gr);
-  return buf + cell(a) + " │"_cp + cell(b) + " │"_cp + cell(c) + " │"_cp + cell(d) + " ║\n"_cp;
-}
-
+const std::string& head = student_rows::titledHead;
+const std::string& bottom = student_rows::bottom;
 // One row of the table of students' averages.
 std::string avgRow(const char* fio, long nz, const char* gr, const char* avg) {
   char buf[160];
@@ -42,13 +28,6 @@ std::string avgRow(const char* fio, long nz, const char* gr, const char* avg) {
   return buf;
 }
 
-const std::string head = " Сведения о студентах."_cp + std::string(47, ' ') + "\n" +
-                         "╔═══════════════════╤═════════╤══════════╤═══════════════════════════╗\n"
-                         "║                   │         │          │         Дисциплины        ║\n"
-                         "║        ФИО        │  Номер  │  Группа  ├──────┬──────┬──────┬──────╢\n"
-                         "║                   │ зачетки │          │матем.│физика│ин.яз.│прогр.║\n"
-                         "╠═══════════════════╪═════════╪══════════╪══════╪══════╪══════╪══════╣\n"_cp;
-const std::string bottom = "╚═══════════════════╧═════════╧══════════╧══════╧══════╧══════╧══════╝"_cp;
 const std::string avgHead =
     "╔═══════════════════╤═════════╤══════════╤═════════╗\n"
     "║                   │         │          │         ║\n"
@@ -294,7 +273,8 @@ TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
                            "          Борисов       2       G1    5    x    4    4\r\n"_cp +
                            line("Волков"_cp, 3, "G1", 3, 3, 3, 3);
   data(text);
-  auto r = go(u8"  1\n \x1b");
+  auto r = e2e::run(exe, dir, "d.dat\n" + u8(u8"  1\n \x1b"));
+  EXPECT_EQ(r.status, 1);  // a bad line is a failure
   EXPECT_NE(r.screens.find(u8(u8"Ошибка в строке 2 файла данных")), std::string::npos);
   EXPECT_EQ(rez(), head + row("Андреев"_cp, 1, "G1", 5, 5, 5, 5) + bottom);
   EXPECT_EQ(data(), text);
@@ -302,7 +282,8 @@ TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
 }
 
 TEST_F(Gradebk, AMissingDataFileEndsTheProgramOnACleanScreen) {
-  auto r = go(u8" ");
+  auto r = e2e::run(exe, dir, "d.dat\n ");
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cp.h"
+#include "cp866.h"
 #include "e2e.h"
 #include "fake_keys.h"
 #include "store.h"
@@ -100,54 +102,78 @@ TEST_F(Bulk, AppendsBeyondWhatIsHeldBackReachEveryGroupInOrderWithFewFilesOpen) 
 TEST_F(Bulk, FieldsAcrossTheBordersOfTheReadersBlocks) {
   // Numbers, columns and words of every length standing across the borders
   // of the blocks the file is read in; a run of blanks longer than a block;
-  // CR LF and LF line ends.
+  // CR LF and LF line ends. The same text in code page 866 and in UTF-8
+  // (where a block shrinks as it is decoded and a character may be cut by
+  // its border) reads the same.
   std::mt19937 rnd(5);
-  std::string text;
+  const std::string letters = std::string("abcxyzQ") + "абвжяЁё░"_cp;
+  auto text = [&](std::size_t n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += letters[rnd() % letters.size()];
+    return t;
+  };
+  std::string text866;
   std::vector<long> numbers;
   std::vector<std::string> columns, words;
   long lines = 1;
   for (int i = 0; i < 100000; ++i) {
     long v = long(rnd() % 2000000) - 1000000;
-    std::string column(rnd() % 9, char('a' + rnd() % 26)), word(1 + rnd() % 11, char('A' + rnd() % 26));
+    std::string column = text(rnd() % 9), word = text(1 + rnd() % 11);
     std::string blanks(i == 50000 ? 70000 : rnd() % 5, ' ');
-    text += blanks + std::to_string(v) + column + std::string(9 - column.size(), ' ') + "\t" + word +
-            (rnd() % 2 ? "\r\n" : "\n");
+    text866 += blanks + std::to_string(v) + column + std::string(9 - column.size(), ' ') + "\t" + word +
+               (rnd() % 2 ? "\r\n" : "\n");
     numbers.push_back(v);
     columns.push_back(column + std::string(9 - column.size(), ' '));
     words.push_back(word);
     ++lines;
   }
-  e2e::writeFile("fields.txt", text);
-  kit::TextReader in;
-  ASSERT_TRUE(in.open("fields.txt"));
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    long v = 0;
-    std::string c, w;
-    ASSERT_EQ(in.number(v, true), kit::TextReader::Ok) << "line " << i + 1;
-    ASSERT_EQ(v, numbers[i]) << "line " << i + 1;
-    ASSERT_EQ(in.column(c, 9), kit::TextReader::Ok);
-    ASSERT_EQ(c, columns[i]) << "line " << i + 1;
-    ASSERT_EQ(in.word(w), kit::TextReader::Ok);
-    ASSERT_EQ(w, words[i]) << "line " << i + 1;
-    ASSERT_TRUE(in.endOfLine()) << "line " << i + 1;
-  }
-  long v = 0;
-  EXPECT_EQ(in.number(v, true), kit::TextReader::End);
-  EXPECT_EQ(in.line(), lines);
-  EXPECT_EQ(in.readError(), 0);
-
-  // A column that ends on the CR of a CR LF (whichever block the LF is in)
-  // stops before the line end.
-  std::string ends;
-  for (int i = 0; i < 20000; ++i) ends += std::to_string(i % 10) + std::string(1 + i % 9, 'c') + "\r\n";
-  e2e::writeFile("ends.txt", ends);
-  ASSERT_TRUE(in.open("ends.txt"));
+  std::vector<std::string> ends;  // the columns of the second file
+  std::string ends866;
   for (int i = 0; i < 20000; ++i) {
-    std::string c;
-    ASSERT_EQ(in.number(v, true), kit::TextReader::Ok);
-    ASSERT_EQ(in.column(c, std::size_t(2 + i % 9)), kit::TextReader::Ok);
-    ASSERT_EQ(c, std::string(1 + i % 9, 'c')) << "line " << i + 1;
-    ASSERT_TRUE(in.endOfLine());
+    ends.push_back(text(1 + std::size_t(i % 9)));
+    ends866 += std::to_string(i % 10) + ends.back() + "\r\n";
+  }
+  struct Case {
+    const char* name;
+    std::string fields, ends;
+    bool utf8;
+  };
+  const Case cases[] = {{"code page 866", text866, ends866, false},
+                        {"UTF-8", kit::cp866ToUtf8(text866), kit::cp866ToUtf8(ends866), true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    e2e::writeFile("fields.txt", k.fields);
+    kit::TextReader in;
+    ASSERT_TRUE(in.open("fields.txt"));
+    ASSERT_EQ(in.encoding().utf8, k.utf8);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      long v = 0;
+      std::string c, w;
+      ASSERT_EQ(in.number(v, true), kit::TextReader::Ok) << "line " << i + 1;
+      ASSERT_EQ(v, numbers[i]) << "line " << i + 1;
+      ASSERT_EQ(in.column(c, 9), kit::TextReader::Ok);
+      ASSERT_EQ(c, columns[i]) << "line " << i + 1;
+      ASSERT_EQ(in.word(w), kit::TextReader::Ok);
+      ASSERT_EQ(w, words[i]) << "line " << i + 1;
+      ASSERT_TRUE(in.endOfLine()) << "line " << i + 1;
+    }
+    long v = 0;
+    EXPECT_EQ(in.number(v, true), kit::TextReader::End);
+    EXPECT_EQ(in.line(), lines);
+    EXPECT_EQ(in.readError(), 0);
+
+    // A column that ends on the CR of a CR LF (whichever block the LF is in)
+    // stops before the line end.
+    e2e::writeFile("ends.txt", k.ends);
+    ASSERT_TRUE(in.open("ends.txt"));
+    ASSERT_EQ(in.encoding().utf8, k.utf8);
+    for (int i = 0; i < 20000; ++i) {
+      std::string c;
+      ASSERT_EQ(in.number(v, true), kit::TextReader::Ok);
+      ASSERT_EQ(in.column(c, std::size_t(2 + i % 9)), kit::TextReader::Ok);
+      ASSERT_EQ(c, ends[std::size_t(i)]) << "line " << i + 1;
+      ASSERT_TRUE(in.endOfLine());
+    }
   }
 }
 

@@ -1,12 +1,14 @@
 #include "e2e.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +90,6 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
     if (opt.fileSizeLimit) {
       struct rlimit rl = {rlim_t(opt.fileSizeLimit), rlim_t(opt.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &rl);
-      signal(SIGXFSZ, SIG_IGN);
     }
     if (opt.signalAfterKeys) close(feed[1]);
     dup2(fi, 0);
@@ -130,6 +131,128 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
   r.errors = readFile(err);
   std::filesystem::remove_all(base);
   return r;
+}
+
+Process::Process(const std::string& exe, const std::string& dir, const Options& opt) : dir_(dir) {
+  int feed[2], out[2], err[2];
+  if (pipe(feed) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    if (opt.fileSizeLimit) {  // the hard limit stays, so that the limit can be lifted again
+      struct rlimit rl = {rlim_t(opt.fileSizeLimit), RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &rl);
+    }
+    dup2(feed[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {feed[0], feed[1], out[0], out[1], err[0], err[1]}) close(fd);
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(feed[0]);
+  close(out[1]);
+  close(err[1]);
+  in_ = feed[1];
+  reader_ = std::thread([this, o = out[0], e = err[0]] { readOutput(o, e); });
+}
+
+void Process::readOutput(int out, int err) {
+  pollfd p[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  int open = 2;
+  char buf[65536];
+  while (open > 0) {
+    if (poll(p, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(p[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        std::lock_guard<std::mutex> lock(m_);
+        (i == 0 ? out_ : err_).append(buf, std::size_t(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(p[i].fd);
+        p[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+Process::~Process() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int st;
+    waitpid(pid_, &st, 0);
+  }
+  if (in_ >= 0) close(in_);
+  if (reader_.joinable()) reader_.join();
+}
+
+void Process::type(const std::string& keys) {
+  std::size_t off = 0;
+  while (off < keys.size()) {
+    ssize_t n = write(in_, keys.data() + off, keys.size() - off);
+    if (n <= 0) break;
+    off += std::size_t(n);
+  }
+}
+
+bool Process::waitShown(const std::string& utf8, int timeoutSeconds) {
+  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
+  while (std::time(nullptr) <= deadline) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (out_.find(utf8) != std::string::npos) return true;
+    }
+    usleep(20000);
+  }
+  return false;
+}
+
+bool Process::waitFile(const std::string& name, int timeoutSeconds) {
+  std::string path = dir_ + "/" + name;
+  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
+  while (std::time(nullptr) <= deadline)
+    if (access(path.c_str(), F_OK) == 0) return true;
+  return false;
+}
+
+void Process::signal(int sig) { kill(pid_, sig); }
+
+void Process::setFileSizeLimit(long bytes) {
+  struct rlimit rl = {bytes ? rlim_t(bytes) : RLIM_INFINITY, RLIM_INFINITY};
+  if (prlimit(pid_, RLIMIT_FSIZE, &rl, nullptr) != 0) throw std::runtime_error("prlimit failed");
+}
+
+Run Process::collect(int st, bool ended) {
+  Run r;
+  if (ended) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+  pid_ = -1;
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+  if (reader_.joinable()) reader_.join();  // the program's end closed its pipes
+  r.screens = out_;
+  r.errors = err_;
+  return r;
+}
+
+Run Process::finish(int timeoutSeconds) {
+  close(in_);
+  in_ = -1;
+  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
+  int st = 0;
+  for (;;) {
+    if (waitpid(pid_, &st, WNOHANG) == pid_) return collect(st, true);
+    if (std::time(nullptr) > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &st, 0);
+      return collect(st, false);
+    }
+    usleep(5000);
+  }
 }
 
 std::vector<std::string> screens(const Run& r) {

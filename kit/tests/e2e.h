@@ -1,7 +1,11 @@
 // Running a program through its scripted front end, each run in a directory
 // of its own.
 #pragma once
+#include <sys/types.h>
+
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -24,6 +28,39 @@ struct Options {
   std::string signalWhenShown;  // ... and once the screen shows this (UTF-8)
 };
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, const Options& opt);
+
+// A program running in the background in `dir`, its keys fed through a pipe
+// that stays open until finish(). What it shows is read through pipes, so a
+// file size limit does not cut it.
+class Process {
+ public:
+  Process(const std::string& exe, const std::string& dir, const Options& opt = {});
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process();  // a program still running is killed
+
+  void type(const std::string& keys);
+  // Waits until the screen shows `utf8`; false when it did not in time.
+  bool waitShown(const std::string& utf8, int timeoutSeconds = 20);
+  // Waits (polling as fast as it can) until `dir`/`name` exists.
+  bool waitFile(const std::string& name, int timeoutSeconds = 20);
+  void signal(int sig);
+  // Changes the size a file of the program may grow to; 0 for no limit.
+  void setFileSizeLimit(long bytes);
+  // Closes the input and waits for the end (killed after the timeout). The
+  // status of a program killed by a signal is 128 + the signal, as a shell gives it.
+  Run finish(int timeoutSeconds = 30);
+
+ private:
+  Run collect(int st, bool ended);
+  void readOutput(int out, int err);
+  pid_t pid_ = -1;
+  int in_ = -1;
+  std::string dir_;
+  std::thread reader_;
+  std::mutex m_;
+  std::string out_, err_;
+};
 
 std::string readFile(const std::string& path);
 // A text file the programs write (the result file): checks that every line

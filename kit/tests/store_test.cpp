@@ -97,6 +97,18 @@ TEST(Layout, ReadsWhatItWritesAndRefusesWhatCannotReadBack) {
   }
 }
 
+TEST(Layout, ARecordThatWouldNotWriteBackApartIsRefusedAtItsOwnLine) {
+  // A word written whole, longer than its width, runs into the number after it.
+  const kit::Layout<R> l({kit::word(&R::w).write(2), kit::num(&R::n).write(4)}, "", true);
+  kit::TextReader in;
+  in.openText("ab 12\r\nabcd 1234\r\nab 12\r\n");
+  R r;
+  long bad = 0;
+  EXPECT_EQ(l.read(in, r, bad), kit::TextReader::Ok);
+  EXPECT_EQ(l.read(in, r, bad), kit::TextReader::Bad);
+  EXPECT_EQ(bad, 2);
+}
+
 TEST(Layout, RefusesTypedTextsThatWouldRunIntoTheNumberBeforeThem) {
   EXPECT_EQ(kLayout.refusal(&R::name, "1bcde"), kit::kGluedRefusal);
   EXPECT_EQ(kLayout.refusal(&R::name, "1bcd"), nullptr);   // a blank stands before it

@@ -1,0 +1,141 @@
+// New absence counts: all three counts of the students named in a
+// modification file, or one count, chosen by kind of class, of a student
+// chosen at the keyboard. Records change in place; none is added or removed.
+#include "cp.h"
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "attend.h"
+#include "console.h"
+#include "fields.h"
+#include "prompts.h"
+#include "textreader.h"
+
+namespace attend {
+
+namespace {
+
+// One line of a modification file: the name in the first 17 characters, the
+// group in the 9 after them, the three new counts; nothing after them.
+#pragma pack(push, 1)
+struct Change {
+  char fio[18];
+  char gr[10];
+  int16_t p[kKinds];
+};
+#pragma pack(pop)
+
+const kit::Layout<Change> changeLayout(
+    {
+        kit::col(&Change::fio, 17),
+        kit::col(&Change::gr, 9),
+        kit::num(&Change::p, 0),
+        kit::num(&Change::p, 1),
+        kit::num(&Change::p, 2),
+    },
+    "", true);
+
+// One line of the file applied; false when the group file failed.
+bool applyChange(const Change& c) {
+  std::optional<int> pos = kit::findTextKey(groups(), c.gr);
+  if (!pos) {
+    kit::toScreenThenResult("\n" + std::string(c.gr) + " - такой группы нет!\n"_cp);
+    return true;
+  }
+  for (int16_t n : c.p)
+    if (n > kMaxHours) {
+      kit::toScreenThenResult("Кол-во пропусков превышает 16! Модификации не будет!\n"_cp);
+      return true;
+    }
+  std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
+    if (std::strcmp(r.fio, c.fio) != 0) return false;
+    std::cout << "\nМодификация:\n"_cp;
+    kit::showRow(r);
+    for (int i = 0; i < kKinds; ++i) r.p[i] = c.p[i];
+    kit::outScr << r << "\n";
+    kit::outRes << r;
+    return true;
+  });
+  if (!changed) return false;
+  if (*changed == 0) kit::toScreenThenResult(std::string(c.gr) + " " + c.fio + " - запись не найдена!\n"_cp);
+  return true;
+}
+
+void fromFile() {
+  kit::clrscr();
+  kit::outRes << "\n\nМодификация из файла: \n"_cp;
+  kit::outRes.flush();
+  std::string name = kit::askFileName(kit::Cin);
+  kit::clrscr();
+  Change c;
+  bool opened = kit::applyFile(
+      kit::fsName(name), "модификации"_cp,
+      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
+      [&] { return applyChange(c); });
+  if (!opened) {
+    std::cout << "\nНеверно задан файл!\n"_cp;
+    return;
+  }
+  kit::toScreenThenResult("\nМодификация завершена!\n"_cp);
+}
+
+// A number typed at a field that stays where it is, asked again at the same
+// place until it lies between `lowest` and `highest`. `prompt` is written
+// again before each asking (from the field's start, when it is not empty).
+long askAt(const kit::Screen::Mark& at, const char* prompt, long lowest, long highest) {
+  for (;;) {
+    kit::screen().moveTo(at);
+    std::cout << prompt;
+    long v = kit::ReadNumClr(kit::wherex(), kit::wherey());
+    if (v >= lowest && v <= highest) return v;
+  }
+}
+
+void fromKeyboard() {
+  kit::outRes << "\nМодификация с клавиатуры:\n"_cp;
+  kit::outRes.flush();
+  std::optional<int> g = chooseGroup("Выберите группу:\n"_cp);
+  if (!g) return;
+  kit::clrscr();
+  std::cout << "\nВведите ФИО: \n\n"_cp
+            << "Имеются ФИО: \n"_cp;
+  if (!store.forEach(*g, [](const Tstr& r) { std::cout << r.fio << '\n'; })) return;
+  std::cout << '\n';
+  const std::string name = kit::Cin.line(17);  // as typed: stored names are cleaned, this one is not
+  kit::clrscr();
+  kit::outRes << "\nИщем "_cp << name << " из группы "_cp << store.key(*g).s << "... \n";
+  kit::outRes.flush();
+
+  std::string kinds = "По какому виду менять число пропусков?\n"_cp;
+  for (int i = 0; i < kKinds; ++i) kinds += std::to_string(i + 1) + ". " + zan[i] + "\n";
+  std::optional<long> changed = store.update(*g, [&](Tstr& r) {
+    if (name != r.fio) return false;
+    kit::showRow(r);
+    int kind = int(askAt(kit::screen().mark(), kinds.c_str(), 1, kKinds));
+    std::cout << "\nВведите новое кол-во пропусков: "_cp;
+    // The typed value itself is checked, before it is kept in 16 bits.
+    r.p[kind - 1] = int16_t(askAt(kit::screen().mark(), "", 0, kMaxHours));
+    kit::toScreenThenResult("\n");
+    kit::showRow(r);
+    return true;
+  });
+  if (!changed) return;
+  if (*changed == 0) {
+    kit::toScreenThenResult("\nСтудент не найден!!"_cp);
+  } else {
+    kit::outRes << "\nМодификация завершена!\n"_cp;
+    kit::outRes.flush();
+  }
+  std::cout << "\nНажмите Enter...\n"_cp;
+}
+
+}  // namespace
+
+void Modif() {
+  kit::Cin.reopen();  // nothing typed before counts as an answer
+  kit::chooseModification(fromFile, fromKeyboard);
+}
+
+}  // namespace attend

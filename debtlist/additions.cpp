@@ -1,0 +1,33 @@
+// Adding students, from the keyboard or from a file in the data file's
+// layout. The data file is not rewritten: what is added lasts for the run.
+#include "cp.h"
+#include "debtlist.h"
+
+#include <iostream>
+#include <string>
+
+#include "console.h"
+#include "fields.h"
+#include "prompts.h"
+
+namespace debtlist {
+
+namespace {
+
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+
+void addFromKeyboard() {
+  student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);
+  str.kz = debts(str);
+  student::storeAdded(store, str, kit::confirmAddition(str));
+}
+
+}  // namespace
+
+void Dop() {
+  kit::chooseAddition(addFromKeyboard, addFromFile,
+                      "\n(Добавленные студенты учитываются до выхода из программы;\n"
+                      " файл данных при выходе не изменяется.)\n"_cp);
+}
+
+}  // namespace debtlist

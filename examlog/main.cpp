@@ -1,0 +1,47 @@
+// The shell's parameters of examlog: colours, title screen, name entry, load,
+// menu and write-back.
+#include "cp.h"
+#include <iostream>
+
+#include "examlog.h"
+
+using namespace examlog;
+
+namespace {
+const char* const kCredit = "\t\t\t  Выборка по успеваемости, 2026\n"_cp;
+}  // namespace
+
+int main(int argc, char** argv) {
+  kit::ShellConfig c;
+  c.background = 0;
+  c.foreground = 14;
+  c.title = {"\n\t\tСистема обработки данных об успеваемости студентов\n\t\t             некоторых групп потока\n"_cp,
+             kCredit, "\n\n\t\t\t\tВариант 3.\n\n\n"_cp, "\n\n\t\tВведите имя файла данных: "_cp};
+  c.entry = kit::NameEntry::Word;
+  c.store = &store;
+  c.loadFailure = "Не удается открыть файл данных!!"_cp;
+  c.clearBeforeFailure = true;
+  c.afterLoad = [] {
+    kit::textbackground(0);
+    kit::textcolor(14);
+  };
+  c.drawMenu = [] {
+    std::cout << "\n\n\tВариант 3:\n\n"_cp
+              << "\t 1. Подсчет средних баллов\n"_cp
+              << "\t 2. Модификация оценки\n"_cp
+              << "\t 3. Дополнение\n"_cp
+              << "\t 4. Удаление\n"_cp
+              << "\t 5. Выборка по успеваемости\n"_cp
+              << "\n\n\t Enter - просмотр данных\n"_cp
+              << "\t Esc - выход\n\n\n\n\n\n"_cp << kCredit;
+  };
+  c.items = {
+      {kit::kEnter, ViewData, false, true},
+      {'1', SredBal, true, true},
+      {'2', Modif, true, true},
+      {'3', Dop, true, true},
+      {'4', Udalenie, true, true},
+      {'5', ProsmotrPoOtsenkam, true, true},
+  };
+  return kit::runShell(c, argc, argv);
+}

@@ -1,0 +1,130 @@
+#include "workfiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace kit {
+
+namespace {
+bool endsWith(const std::string& s, const char* suffix) {
+  std::string t = suffix;
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+}  // namespace
+
+std::string baseOf(const std::string& p) {
+  std::size_t slash = p.find_last_of('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& p) {
+  std::size_t slash = p.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return p.substr(0, slash);
+}
+
+std::string linkTarget(const std::string& p) {
+  struct stat ls;
+  char resolved[PATH_MAX];
+  if (lstat(p.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode) && realpath(p.c_str(), resolved)) return resolved;
+  return p;
+}
+
+bool isKeptName(const std::string& fsName) {
+  return isWorkingFileName(fsName) || endsWith(baseOf(fsName), kNewSuffix);
+}
+
+std::string workingFileClash(const std::string& fsPath) {
+  if (isKeptName(fsPath)) return baseOf(fsPath);
+  std::string target = linkTarget(fsPath);
+  if (isKeptName(target)) return baseOf(target);
+  struct stat data;
+  if (stat(fsPath.c_str(), &data) != 0) return "";  // the load says what is wrong with it
+  auto same = [&](const std::string& name) {
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0 && st.st_dev == data.st_dev && st.st_ino == data.st_ino;
+  };
+  // Another name of the same file: a hard link.
+  if (same(target + kNewSuffix)) return baseOf(target + kNewSuffix);
+  DIR* d = opendir(".");
+  if (!d) return "";
+  std::string clash;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (isKeptName(name) && same(name)) {
+      clash = name;
+      break;
+    }
+  }
+  closedir(d);
+  return clash;
+}
+
+int openResultFile(const std::string& name, bool append, dev_t& dev, ino_t& ino, int& err) {
+  struct stat st;
+  if (append) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      err = errno;
+      return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != dev || st.st_ino != ino) {
+      close(fd);
+      err = ENOENT;  // not the file this run made
+      return -1;
+    }
+    return fd;
+  }
+  if (lstat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      err = EISDIR;
+      return -1;
+    }
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+      int fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {
+        err = errno;
+        return -1;
+      }
+      struct stat now;
+      if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_ino == st.st_ino &&
+          now.st_dev == st.st_dev) {
+        if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
+          err = errno;
+          close(fd);
+          return -1;
+        }
+        dev = now.st_dev;
+        ino = now.st_ino;
+        return fd;
+      }
+      close(fd);
+    }
+    if (unlink(name.c_str()) != 0) {
+      err = errno;
+      return -1;
+    }
+  }
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  if (fstat(fd, &st) != 0) {
+    err = errno;
+    close(fd);
+    return -1;
+  }
+  dev = st.st_dev;
+  ino = st.st_ino;
+  return fd;
+}
+
+}  // namespace kit

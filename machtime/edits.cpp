@@ -1,0 +1,168 @@
+// The operations that change the group files: adding visits from the
+// keyboard or from an addition file, and deleting all visits of a programmer
+// on a machine, by lines of a deletion file or typed at the keyboard.
+#include "cp.h"
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "clock.h"
+#include "console.h"
+#include "fields.h"
+#include "machtime.h"
+
+namespace machtime {
+
+namespace {
+
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+
+// Code, date and times are single words in the data file: a blank in one
+// would split it there.
+const char* const kOneWord = "(пробелы здесь недопустимы)\n"_cp;
+const char* const kClockForm = "(время вводится как ЧЧ-ММ: часы от 00 до 23, минуты от 00 до 59)\n"_cp;
+
+bool hasBlank(const std::string& s) { return s.find_first_of(" \t") != std::string::npos; }
+
+// A typed word for the record, asked again while it is empty or has a blank.
+std::string askWord(const char* prompt, std::size_t max) {
+  return kit::askLine([&] { std::cout << prompt; }, max, [](const std::string& typed) -> const char* {
+    if (typed.empty()) return "";
+    return hasBlank(typed) ? kOneWord : nullptr;
+  });
+}
+
+// A typed time: exactly hh-mm, asked again otherwise.
+std::string askTime(const char* prompt) {
+  return kit::askLine([&] { std::cout << prompt; }, kTimeTyped, [](const std::string& typed) -> const char* {
+    if (typed.size() == kTimeTyped && kit::isClockTime(typed)) return nullptr;
+    if (typed.empty()) return "";
+    return hasBlank(typed) ? kOneWord : kClockForm;
+  });
+}
+
+void addFromKeyboard() {
+  std::memset(&str, 0, sizeof str);
+
+  kit::KeyPrompt machine = evmPrompt("Введите номер ЭВМ: \n"_cp);
+  machine.accept = [](int16_t n) { return n != 0; };  // a new machine too, but never 0
+  machine.allowEmptyRegistry = true;
+  machine.none = "нет ни одной. \n"_cp;
+  str.ne = *kit::askKey(evms(), machine);
+
+  // The name is stored as typed; one of blanks only would come back from the
+  // data file as no name at all, so it is asked again like an empty one.
+  kit::setText(str.fio, kit::askLine([] { std::cout << "Введите ФИО: \n"_cp; }, kFioTyped,
+                                     [](const std::string& typed) -> const char* {
+                                       return typed.find_first_not_of(' ') == std::string::npos ? "" : nullptr;
+                                     }));
+  kit::setText(str.shifr, askWord("Введите шифр: \n"_cp, kShifrTyped));
+  kit::setText(str.data, askWord("Введите дату ( ДД.ММ.ГГ ): \n"_cp, kDataTyped));
+  kit::setText(str.t1, askTime("Введите время начала работы ( ЧЧ-ММ ): \n"_cp));
+  kit::setText(str.t2, askTime("Введите время окончания работы ( ЧЧ-ММ ): \n"_cp));
+  str.inter = int16_t(DiffTime(str.t1, str.t2));
+
+  if (!kit::confirmAddition(str)) {
+    kit::outRes << "\nОтказ от добавления.\n"_cp;
+    kit::outRes.flush();
+    return;
+  }
+  if (!store.append(str)) return;
+  kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
+  kit::getch();
+}
+
+void notFound(const std::string& tfio) { kit::toScreenThenResult("Программист не найден - "_cp + tfio + "\n"); }
+
+// One line of a deletion file: every visit of the name leaves the machine's
+// group file. False when the group file failed: the rest of the file is not
+// applied.
+bool deleteLine(int16_t tne, const std::string& tfio) {
+  if (!isEvm(tne)) {
+    std::ostringstream msg;
+    msg << "\nНеверный номер ЭВМ - "_cp << tne << "\n";
+    kit::toScreenThenResult(msg.str());
+    return true;
+  }
+  std::cout << "\nПоиск записей для удаления:\n"_cp;
+  std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
+    if (tfio != r.fio) return false;
+    kit::outScr << r;
+    kit::outRes << r;
+    std::cout << "Запись удалена!\n"_cp;
+    kit::outRes << "\nЗапись удалена!\n"_cp;
+    kit::outRes.flush();
+    return true;
+  });
+  if (dropped == 0) notFound(tfio);
+  return dropped.has_value();
+}
+
+void deleteByFile() {
+  std::string name = kit::askFileName();
+  if (!kit::canRead(kit::fsName(name))) {
+    std::cout << "\nНе удается открыть файл!\n"_cp;
+    kit::getch();
+    return;
+  }
+  kit::clrscr();
+  // A machine number, then the name in the 17 characters right after it
+  // (fewer where the line ends), cleaned. A number that is not one or is
+  // beyond 16 bits, or more text after the name's column, stops the file.
+  int16_t tne = 0;
+  std::string tfio;
+  kit::applyFile(
+      kit::fsName(name), "удаления"_cp,
+      [&](kit::TextReader& in, long&) {
+        long v = 0;
+        kit::TextReader::Got g = in.number(v, true);
+        if (g != kit::TextReader::Ok) return g;
+        if (v < INT16_MIN || v > INT16_MAX) return kit::TextReader::Bad;
+        tne = int16_t(v);
+        if (in.column(tfio, kFioTyped) != kit::TextReader::Ok || !in.endOfLine()) return kit::TextReader::Bad;
+        char cleaned[kFioTyped + 1] = {};
+        tfio.copy(cleaned, kFioTyped);
+        kit::filtr(cleaned);
+        tfio = cleaned;
+        return kit::TextReader::Ok;
+      },
+      [&] { return deleteLine(tne, tfio); });
+  kit::getch();
+}
+
+void deleteByKeyboard() {
+  auto chosen = ChooseEvm("Из какой ЭВМ удалить? \n"_cp, true);
+  if (!chosen) return;
+  int16_t tne = *chosen;
+
+  kit::clrscr();
+  std::cout << "\nВведите ФИО для удаления:\n"_cp;
+  std::string tfio = kit::StdIn.line(kFioTyped);  // used as typed: loaded names are cleaned, this one is not
+
+  kit::outRes << "\nУдаление программиста "_cp << tfio << " с ЭВМ "_cp << tne << ": \n";
+  kit::outRes.flush();
+
+  kit::clrscr();
+  std::cout << "Поиск записей для удаления:\n"_cp;
+  std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
+    if (tfio != r.fio) return false;
+    kit::outScr << r;
+    kit::outRes << r;
+    kit::outRes << "Запись удалена\n"_cp;
+    kit::outRes.flush();
+    std::cout << "Запись удалена!\n"_cp;
+    return true;
+  });
+  if (!dropped) return;
+  if (*dropped == 0) notFound(tfio);
+  kit::getch();
+}
+
+}  // namespace
+
+void Dop() { kit::chooseAddition(addFromKeyboard, addFromFile); }
+
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard, true); }
+
+}  // namespace machtime

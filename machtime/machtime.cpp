@@ -1,0 +1,101 @@
+#include "cp.h"
+#include "machtime.h"
+
+#include <iostream>
+
+#include "clock.h"
+#include "console.h"
+#include "fields.h"
+#include "prompts.h"
+
+namespace machtime {
+
+namespace {
+bool isTime(std::string_view t) { return kit::isClockTime(t); }
+}  // namespace
+
+// The line: the name in its 18 characters, the machine, then code, date and
+// the two times as words on the same line, the line ending after the end
+// time. The row shows the machine first and the length last.
+const kit::Layout<Tstr> layout(
+    {
+        kit::col(&Tstr::fio, 18).write(18).cell("│"_cp, 16),
+        kit::num(&Tstr::ne).write(2).cell("║"_cp, 3),
+        kit::word(&Tstr::shifr).onSameLine().write(7).cell(" │"_cp, 5),
+        kit::word(&Tstr::data).onSameLine().write(10).cell(" │"_cp, 10),
+        kit::word(&Tstr::t1).onSameLine().check(isTime).write(7).cell("│"_cp, 6),
+        kit::word(&Tstr::t2).onSameLine().check(isTime).write(7).cell(" │"_cp, 6),
+        kit::num(&Tstr::inter).computed().cell(" │"_cp, 7),
+    },
+    " ║"_cp, true, {1, 0, 2, 3, 4, 5, 6});
+
+namespace {
+Store::Setup setup() {
+  Store::Setup s{&layout, [](const Tstr& r) { return r.ne; }, kit::numberName};
+  s.onRead = [](Tstr& r) {
+    r.inter = int16_t(DiffTime(r.t1, r.t2));
+    return true;
+  };
+  return s;
+}
+}  // namespace
+
+Store store(setup());
+Tstr& str = store.rec();
+
+const std::vector<const char*> sh = {
+    "╔═══╤═════════════════╤══════╤══════════╤═══════════════╤════════╗"_cp,
+    "║   │                 │      │          │     Время     │        ║"_cp,
+    "║ N │       ФИО       │ Шифр │   Дата   ├───────┬───────┤Интервал║"_cp,
+    "║ЭВМ│                 │      │          │  нач. │  кон. │ (мин.) ║"_cp,
+    "╠═══╪═════════════════╪══════╪══════════╪═══════╪═══════╪════════╣"_cp,
+    "╚═══╧═════════════════╧══════╧══════════╧═══════╧═══════╧════════╝"_cp,
+};
+
+int DiffTime(const char* t1, const char* t2) {
+  std::optional<int> from = kit::clockMinutes(t1), to = kit::clockMinutes(t2);
+  if (!from || !to) return 0;
+  return kit::minutesBetween(*from, *to);
+}
+
+std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os, r); }
+
+kit::LoadOutcome MakeBinFiles(const std::string& fn, int show_rec) {
+  return store.load(kit::fsName(fn), show_rec != 0);
+}
+
+void shap() { kit::shap(sh); }
+
+kit::KeyPrompt evmPrompt(const char* first) {
+  kit::KeyPrompt p;
+  p.first = first;
+  p.label = "Имеются ЭВМ: "_cp;
+  p.none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp;
+  return p;
+}
+
+std::optional<int16_t> ChooseEvm(const char* prompt, bool waitWhenNone) {
+  std::optional<int16_t> n = kit::askKey(evms(), evmPrompt(prompt));
+  if (!n && waitWhenNone) kit::getch();
+  return n;
+}
+
+void Prosmotr() {
+  auto ne = ChooseEvm("Данные по какой ЭВМ просмотреть?\n"_cp, false);
+  if (!ne) return;
+  kit::clrscr();
+  std::cout << "ЭВМ "_cp << *ne << ": \n";
+  shap();
+  std::optional<std::vector<Tstr>> group = store.readGroup(posOf(*ne));
+  if (!group) return;
+  std::vector<Tstr>& strmas = *group;
+  // longest first; equal lengths in the exchange procedure's order
+  kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return a.inter < b.inter; });
+  for (const Tstr& r : strmas) {
+    kit::outScr << r;
+    kit::outRes << r;
+  }
+  kit::closeTable(sh, false, true);
+}
+
+}  // namespace machtime

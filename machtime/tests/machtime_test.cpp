@@ -1,0 +1,184 @@
+// Loading, viewing, the reports and the write-back, run through the whole
+// program.
+#include "cp.h"
+#include <string>
+#include <vector>
+
+#include "machtime_run.h"
+
+namespace machtime_test {
+namespace {
+
+class Mach : public MachRun {};
+
+// The name column padded to its 18 characters, the rest as given.
+std::string raw(const std::string& fio, const std::string& rest) { return fio + std::string(18 - fio.size(), ' ') + rest; }
+
+TEST_F(Mach, ViewerShowsEachVisitsLengthLongestFirstAndTheWriteBackLaysLinesOut) {
+  // Machine 12 in file order: 55, 55, 105, 45 (past midnight), 0; one visit
+  // of machine 3 among them. Lines in a free layout: several blanks and a
+  // tab between words, blanks after the end time, no line end at the end.
+  useData(raw("Петров П.П."_cp, "12 B202 12.03.26 9-05 10-00\r\n") +
+          raw("Смирнова Е.Н."_cp, "12  E505\t14.03.26 13-00 13-55  \r\n") +
+          raw("  Сидорова А.В."_cp, " 3 C303 12.03.26 11-00 11-30\r\n") +
+          raw("Иванов И.И."_cp, "12 A101 12.03.26 08-30 10-15\r\n") +
+          raw("Козлов Д.С."_cp, "12 D404 13.03.26 23-30 00-15\r\n") +
+          raw("Орлов О.О."_cp, "12 F1 14.03.26 10-15 10-15"));
+  auto r = run("1x12\n \x1b");
+  // Equal lengths as the exchanges leave them: Смирнова moved before Петров
+  // when Иванов was exchanged with Петров.
+  const std::string table = kHeader + row(12, "Иванов И.И."_cp, "A101", "12.03.26", "08-30", "10-15", 105) +
+                            row(12, "Смирнова Е.Н."_cp, "E505", "14.03.26", "13-00", "13-55", 55) +
+                            row(12, "Петров П.П."_cp, "B202", "12.03.26", "9-05", "10-00", 55) +
+                            row(12, "Козлов Д.С."_cp, "D404", "13.03.26", "23-30", "00-15", 45) +
+                            row(12, "Орлов О.О."_cp, "F1", "14.03.26", "10-15", "10-15", 0) + kBottom;
+  EXPECT_EQ(result(), table);
+  EXPECT_TRUE(shown(r, u8"Данные по какой ЭВМ просмотреть?\nИмеются ЭВМ: 12, 3.\n"));
+  EXPECT_TRUE(shown(r, u8"ЭВМ 12:\n╔═══╤"));
+
+  // Grouped by machine, each line in the fixed layout, without the length.
+  const std::string grouped = line("Петров П.П."_cp, 12, "B202", "12.03.26", "9-05", "10-00") +
+                              line("Смирнова Е.Н."_cp, 12, "E505", "14.03.26", "13-00", "13-55") +
+                              line("Иванов И.И."_cp, 12, "A101", "12.03.26", "08-30", "10-15") +
+                              line("Козлов Д.С."_cp, 12, "D404", "13.03.26", "23-30", "00-15") +
+                              line("Орлов О.О."_cp, 12, "F1", "14.03.26", "10-15", "10-15") +
+                              line("Сидорова А.В."_cp, 3, "C303", "12.03.26", "11-00", "11-30");
+  EXPECT_EQ(data(), grouped);
+  EXPECT_EQ(data().substr(0, 53), std::string("       Петров П.П.12   B202  12.03.26   9-05  10-00\r\n"_cp));
+
+  // The written file reads back to the same records and lengths.
+  run("112\n \x1b");
+  EXPECT_EQ(result(), table);
+  EXPECT_EQ(data(), grouped);
+}
+
+TEST_F(Mach, AMalformedLineStopsTheLoadWithItsNumberAndTheFileIsKept) {
+  const std::string first = line("Иванов И.И."_cp, 12, "A101", "12.03.26", "08-30", "10-15");
+  const std::string last = line("Козлов Д.С."_cp, 3, "D404", "13.03.26", "23-30", "00-15");
+  struct Case {
+    const char* what;
+    std::string bad;
+  };
+  const Case cases[] = {
+      {"a time without a hyphen", line("Петров П.П."_cp, 12, "B202", "12.03.26", "0830", "10-15")},
+      {"letters in a time", line("Петров П.П."_cp, 12, "B202", "12.03.26", "08-30", "ab-cd")},
+      {"minutes above 59", line("Петров П.П."_cp, 12, "B202", "12.03.26", "08-60", "10-15")},
+      {"hours above 23", line("Петров П.П."_cp, 12, "B202", "12.03.26", "08-30", "24-00")},
+      {"a line without its end time", raw("Петров П.П."_cp, "12   B202  12.03.26  08-30\r\n")},
+      {"more after the end time", raw("Петров П.П."_cp, "12   B202  12.03.26  08-30  10-15  x\r\n")},
+      {"a machine that is not a number", raw("Петров П.П."_cp, "1x   B202  12.03.26  08-30  10-15\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = first + c.bad + last;
+    useData(file);
+    auto r = run(" 112\n \x1b", 1);
+    EXPECT_TRUE(shown(r, u8"Ошибка в строке 2 файла данных: загрузка прервана, прочитано записей: 1."));
+    EXPECT_TRUE(shown(r, u8"Имеются ЭВМ: 12.\n"));  // machine 3 of the line after it was never read
+    EXPECT_EQ(result(), kHeader + row(12, "Иванов И.И."_cp, "A101", "12.03.26", "08-30", "10-15", 105) + kBottom);
+    EXPECT_EQ(data(), file);
+  }
+}
+
+// Machine 5: А, Б, В, В; machine 8: А, Г, "Борисов  Б." (two blanks), А.
+const std::string kA = "Андреев А."_cp, kB = "Борисов Б."_cp, kC = "Васильев В."_cp, kD = "Григорьев Г."_cp,
+                  kE = "Борисов  Б."_cp;
+std::string visit(const std::string& fio, int ne) { return line(fio.c_str(), ne, "K1", "01.02.26", "10-00", "11-00"); }
+
+TEST_F(Mach, VisitCountsForOneMachineAndForAllListTheMostFirst) {
+  useData(visit(kA, 5) + visit(kA, 8) + visit(kB, 5) + visit(kD, 8) + visit(kC, 5) + visit(kE, 8) + visit(kC, 5) +
+          visit(kA, 8));
+  // A stray key redraws the choice; 7 is no machine and is asked again.
+  auto r = run("4x17\n5\n 42 \x1b");
+  // One machine: А, Б, В with 1, 1, 2 visits come out В, Б, А. All machines:
+  // А's visits on both machines together; "Борисов  Б." is someone else.
+  EXPECT_EQ(result(),
+            "\nСведения по ЭВМ 5: \n\nВсего выходов на ЭВМ: 4\nРазных программистов: 3\n\n"
+            "ФИО       Кол-во выходов\n\n"_cp +
+                kC + "\t2\n" + kB + "\t1\n" + kA + "\t1\n" +
+                "\nСведения по всем ЭВМ: \n\nВсего выходов на ЭВМ: 8\nРазных программистов: 5\n\n"
+                "ФИО       Кол-во выходов\n\n"_cp +
+                kA + "\t3\n" + kC + "\t2\n" + kB + "\t1\n" + kD + "\t1\n" + kE + "\t1\n");
+  EXPECT_TRUE(shown(r, u8"Сведения по ЭВМ 5:\nВсего выходов на ЭВМ: 4\nРазных программистов: 3\n\n"
+                       u8"ФИО       Кол-во выходов\n\nВасильев В.     2\nБорисов Б.      1\nАндреев А.      1\n\n\n"
+                       u8"Нажмите Enter..."));
+  EXPECT_TRUE(shown(r, u8"1. Вывод сведений по заданной ЭВМ\n2. Вывод сведений по всем ЭВМ\nEsc - выйти в главное меню"));
+}
+
+// A report as the screen shows it: the result file has a line end before
+// each line, the screen rows lose their trailing blanks.
+std::string onScreen(std::string s) {
+  for (std::size_t p; (p = s.find(" \n")) != std::string::npos;) s.erase(p, 1);
+  for (std::size_t p; (p = s.find("\n\n")) != std::string::npos;) s.erase(p, 1);
+  return s.substr(s[0] == '\n' ? 1 : 0);
+}
+
+TEST_F(Mach, LoadExtremesNameTheFirstMachineOfEqualTotals) {
+  auto visits = [](int ne, int n, const char* t1, const char* t2) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += line("Иванов И.И."_cp, ne, "K1", "01.02.26", t1, t2);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ties", visits(4, 2, "10-00", "10-50") + visits(9, 1, "10-00", "10-40") + visits(2, 1, "09-00", "10-40") +
+                   visits(6, 2, "23-50", "00-10"),
+       "\nМаксимальным временем загрузки обладает ЭВМ 4: 100 минут. \n"
+       "\nМинимальным временем загрузки обладает ЭВМ 9: 40 минут. \n"_cp},
+      {"totals beyond 16 bits", visits(1, 30, "00-00", "23-59") + visits(2, 25, "00-00", "23-59"),
+       "\nМаксимальным временем загрузки обладает ЭВМ 1: 43170 минут. \n"
+       "\nМинимальным временем загрузки обладает ЭВМ 2: 35975 минут. \n"_cp},
+      {"no machine loaded", visits(3, 1, "10-00", "10-00") + visits(7, 2, "12-30", "12-30"),
+       "\nНи одна ЭВМ не загружена: время загрузки каждой ЭВМ - 0 минут. \n"
+       "\nМинимальным временем загрузки обладает ЭВМ 3: 0 минут. \n"_cp},
+      {"no machine", "", "\nНет ни одной ЭВМ: данных о загрузке нет. \n"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    useData(c.file);
+    auto r = run("5 \x1b");
+    EXPECT_EQ(result(), c.expected);
+    EXPECT_NE(r.screens.find(e2e::utf8(onScreen(c.expected))), std::string::npos);
+    EXPECT_EQ(data(), c.file);
+  }
+}
+
+TEST_F(Mach, WithoutMachinesTheChoicesSaySoAndTheAdditionRegistersTheFirst) {
+  useData("");
+  auto r = run("1 " "41 " "32 " "42 "
+               "21" + e2e::u8s(u8"7\nОрлов О.О.\nA1\n01.02.26\n08-00\n09-15\n") + "y " +
+               "17\n \x1b");
+  EXPECT_TRUE(shown(r, u8"Данные по какой ЭВМ просмотреть?\nИмеются ЭВМ: нет ни одной: данных о выходах на ЭВМ нет.\n"));
+  EXPECT_TRUE(shown(r, u8"Из какой ЭВМ удалить?\nИмеются ЭВМ: нет ни одной: данных о выходах на ЭВМ нет.\n"));
+  EXPECT_TRUE(shown(r, u8"Введите номер ЭВМ:\nИмеются ЭВМ: нет ни одной.\n"));
+  const std::string added = row(7, "Орлов О.О."_cp, "A1", "01.02.26", "08-00", "09-15", 75);
+  EXPECT_EQ(result(),
+            "\nСведения по всем ЭВМ: \n\nВсего выходов на ЭВМ: 0\nРазных программистов: 0\n\n"
+            "ФИО       Кол-во выходов\n\n"
+            "\nДобавление записи:\n"_cp +
+                added + "\nЗапись добавлена!\n"_cp + kHeader + added + kBottom);
+  EXPECT_EQ(data(), line("Орлов О.О."_cp, 7, "A1", "01.02.26", "08-00", "09-15"));
+}
+
+TEST_F(Mach, TitleScreenAndMenu) {
+  useData(visit(kA, 5));
+  auto r = run("\x1b");
+  auto all = e2e::screens(r);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front().substr(0, all.front().find(e2e::u8s(u8"Введите"))),
+            e2e::u8s(u8"\n                Система обработки данных о загрузке ЭВМ ВЦ.\n\n"
+                     u8"                          Учет работы программистов на ЭВМ, 2026\n\n\n"
+                     u8"                                Вариант 18.\n\n\n\n\n  "));
+  EXPECT_TRUE(shown(r, u8"\n\n\n\n\n        Меню:\n\n1. Просмотр данных\n2. Дополнение\n3. Удаление\n"
+                       u8"4. Сведения о кол-вах выходов программистов на ЭВМ\n"
+                       u8"5. Определение ЭВМ с мин. и макс. временем загрузки\n"));
+  EXPECT_EQ(data(), visit(kA, 5));
+  EXPECT_EQ(result(), "");
+}
+
+}  // namespace
+}  // namespace machtime_test

@@ -1,0 +1,209 @@
+// The operations that change and evaluate salaries: new salaries from a
+// modification file or typed at the keyboard, written over the records in
+// their group files, and the average salary of one month.
+#include "cp.h"
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "console.h"
+#include "fields.h"
+#include "paysheet.h"
+
+namespace pay {
+
+namespace {
+
+const char* const kMonthKeys = "1 - Январь;  2 - Февраль;  3 - Март\n"_cp;
+
+// One line of a modification file: a department, a name (the 18 characters
+// right after the number) and the three new salaries.
+struct Change {
+  int16_t no = 0;
+  std::string fio;
+  int16_t zp[3] = {};
+};
+
+bool fits16(long v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
+// A line that is cut short, holds anything else than its three salaries after
+// the name, or a number beyond its 16-bit field, cannot be read.
+kit::TextReader::Got readChange(kit::TextReader& in, Change& c) {
+  using kit::TextReader;
+  long v = 0;
+  TextReader::Got g = in.number(v, true);
+  if (g == TextReader::End) return g;
+  if (g != TextReader::Ok || !fits16(v)) return TextReader::Bad;
+  c.no = int16_t(v);
+  std::string name;
+  if (in.column(name, kColumn) != TextReader::Ok) return TextReader::Bad;
+  char cleaned[kColumn + 1] = {};
+  name.copy(cleaned, kColumn);
+  kit::filtr(cleaned);
+  c.fio = cleaned;
+  for (int16_t& z : c.zp) {
+    if (in.number(v, false) != TextReader::Ok || !fits16(v)) return TextReader::Bad;
+    z = int16_t(v);
+  }
+  return in.endOfLine() ? TextReader::Ok : TextReader::Bad;
+}
+
+// Every record of the line's department with its name gets the new salaries.
+// False when the group file failed.
+bool applyChange(const Change& c) {
+  if (!isOtdel(c.no)) {
+    kit::toScreenThenResult("\n" + std::to_string(c.no) + " - такого отдела нет!\n"_cp);
+    return true;
+  }
+  std::optional<long> changed = store.update(posOf(c.no), [&](Tstr& r) {
+    if (c.fio != r.fio) return false;
+    std::cout << "\nМодификация:\n"_cp;
+    kit::showRow(r);
+    std::memcpy(r.zp, c.zp, sizeof r.zp);
+    kit::outScr << r;
+    std::cout << '\n';
+    kit::outRes << r;
+    return true;
+  });
+  if (!changed) return false;
+  if (*changed == 0) kit::toScreenThenResult(std::to_string(c.no) + " " + c.fio + " - запись не найдена!\n"_cp);
+  return true;
+}
+
+void modifyFromFile() {
+  kit::outRes << "\n\nМодификация из файла: \n"_cp;
+  kit::outRes.flush();
+  std::string name = kit::askFileName(kit::Cin);
+  kit::clrscr();
+  Change c;
+  bool failed = false;
+  bool opened = kit::applyFile(
+      kit::fsName(name), "модификации"_cp, [&](kit::TextReader& in, long&) { return readChange(in, c); },
+      [&] {
+        failed = !applyChange(c);
+        return !failed;
+      });
+  if (!opened) {
+    std::cout << "\nНеверно задан файл!\n"_cp;
+    kit::getch();
+    return;
+  }
+  if (failed) return;  // the store has said what failed
+  kit::outScr.flush();
+  kit::toScreenThenResult("\nМодификация завершена!\n"_cp);
+  kit::getch();
+}
+
+void modifyFromKeyboard() {
+  kit::outRes << "\nМодификация с клавиатуры:\n"_cp;
+  kit::outRes.flush();
+  std::optional<int16_t> no = chooseOtdel("Данные по какому отделу просмотреть?\n"_cp);
+  if (!no) {
+    kit::getch();
+    return;
+  }
+  int pos = posOf(*no);
+  kit::clrscr();
+  std::cout << "\nВведите ФИО: \n\n"_cp << "Имеются ФИО: \n"_cp;
+  if (!store.forEach(pos, [](const Tstr& r) { std::cout << r.fio << '\n'; })) return;
+  std::cout << '\n';
+  std::string tfio = kit::Cin.line(kColumn);  // as typed, not trimmed
+  kit::clrscr();
+  kit::outRes << "\nИщем "_cp << tfio << " из отдела "_cp << *no << "... \n";
+  kit::outRes.flush();
+
+  std::optional<long> changed = store.update(pos, [&](Tstr& r) {
+    if (tfio != r.fio) return false;
+    kit::showRow(r);
+    std::cout << "В каком месяце изменить зарплату?\n"_cp << kMonthKeys;
+    int k;
+    do k = kit::getch();
+    while (k < '1' || k > '3');
+    std::cout << "\nВведите новую зарплату: "_cp;
+    r.zp[k - '1'] = kit::ReadNum16AtCursor();
+    kit::toScreenThenResult("\n");
+    kit::showRow(r);
+    return true;
+  });
+  if (!changed) return;
+  if (*changed == 0) {
+    kit::toScreenThenResult("\nСотрудник не найден!!"_cp);
+  } else {
+    kit::outRes << "\nМодификация завершена!\n"_cp;
+    kit::outRes.flush();
+  }
+  std::cout << "\nНажмите Enter...\n"_cp;
+  kit::getch();
+}
+
+}  // namespace
+
+void Modif() {
+  kit::clrscr();
+  kit::Cin.reopen();  // nothing typed before is taken
+  kit::chooseModification(modifyFromFile, modifyFromKeyboard, "Esc - Вернуться\n"_cp);
+}
+
+void SredZP() {
+  float res = 0;
+  long k = 0;
+  int mode = kit::pickKey(
+      "Определить среднее значение зарплаты...\n"
+      "1) ...заданной должности заданного отдела\n"
+      "2) ...заданной должности всего предприятия\n"
+      "3) ...заданного отдела по всем должностям\n"
+      "Esc - Вернуться\n"_cp,
+      "123", false, true);
+  if (mode == kit::kEsc) return;
+  kit::outRes << "\n\nОпределение среднего значения зарплаты...\n\n"_cp;
+  kit::outRes.flush();
+
+  int m = kit::pickKey(std::string("По какому месяцу?\n"_cp) + kMonthKeys, "123", false) - '1';
+
+  std::optional<int16_t> no;
+  if (mode != '2') {
+    no = chooseOtdel("Введите номер отдела:\n"_cp);
+    if (!no) {
+      kit::getch();
+      return;
+    }
+  }
+  kit::clrscr();
+  std::string tdl;
+  if (mode != '3') {
+    std::cout << "Введите должность: "_cp;
+    tdl = kit::StdIn.line(kColumn);  // as typed, not trimmed
+  }
+
+  for (int pos = 0; pos < ko(); ++pos) {
+    if (no && store.key(pos) != *no) continue;
+    bool read = store.forEach(pos, [&](const Tstr& r) {
+      if (mode == '3' || tdl == r.dl) {
+        res += r.zp[m];  // rounded to single precision at every addition
+        ++k;
+      }
+    });
+    if (!read) return;
+  }
+
+  if (k == 0) {
+    kit::toScreenThenResult("Должность '"_cp + tdl + "' не обнаружена!\n"_cp);
+  } else {
+    res = res / float(k);
+    std::string avg = kit::formatAverage(res);
+    std::string line = std::string("Среднее значение зарплаты за "_cp) + months[m];
+    if (mode == '1')
+      line += " сотрудников "_cp + std::to_string(*no) + " отдела \nдолжности "_cp + tdl;
+    else if (mode == '2')
+      line += " сотрудников всего предприятия \nдолжности "_cp + tdl;
+    else
+      line += "\nсотрудников "_cp + std::to_string(*no) + " отдела "_cp;
+    line += " равно "_cp + avg + ". \n";
+    kit::clrscr();
+    kit::toScreenThenResult(line);
+  }
+  kit::getch();
+}
+
+}  // namespace pay

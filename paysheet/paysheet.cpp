@@ -1,0 +1,70 @@
+#include "cp.h"
+#include "paysheet.h"
+
+#include <iostream>
+
+#include "console.h"
+#include "fields.h"
+
+namespace pay {
+
+// The data file is never written, so the columns have no written widths.
+const kit::Layout<Tstr> layout(
+    {
+        kit::num(&Tstr::no).cell("║"_cp, 3),
+        kit::col(&Tstr::fio, kColumn).cell("│"_cp, 17),
+        kit::col(&Tstr::dl, kColumn).cell(" │"_cp, 16),
+        kit::num(&Tstr::zp, 0).cell(" │"_cp, 5),
+        kit::num(&Tstr::zp, 1).cell("│"_cp, 5),
+        kit::num(&Tstr::zp, 2).cell("│"_cp, 5),
+        kit::num(&Tstr::tn).cell("│"_cp, 7),
+    },
+    "║"_cp, true);
+
+Store store({&layout, [](const Tstr& r) { return r.no; }, kit::numberName, kit::Counters::None,
+             [](std::ostream& os, const Tstr& r) -> std::ostream& { return os << r; }});
+Tstr& str = store.rec();
+
+const std::vector<const char*> sh = {
+    "╔═══╤══════════════════╤═════════════════╤═════════════════╤═══════╗"_cp,
+    "║ N │                  │                 │Зарпл. в 1 кварт.│Табел. ║"_cp,
+    "║отд│   Ф.И.О.         │    Должность    ├─────┬─────┬─────┤ номер ║"_cp,
+    "║   │                  │                 │ Янв.│Февр.│ Мар │       ║"_cp,
+    "╠═══╪══════════════════╪═════════════════╪═════╪═════╪═════╪═══════╣"_cp,
+    "╚═══╧══════════════════╧═════════════════╧═════╧═════╧═════╧═══════╝"_cp,
+};
+
+const char* const months[3] = {"Январь"_cp, "Февраль"_cp, "Март"_cp};
+
+std::ostream& operator<<(std::ostream& os, const Tstr& r) {
+  layout.cells(os, r);
+  os << "  " << summa(r) << '\n';
+  os.flush();
+  return os;
+}
+
+void shap() { kit::shap(sh); }
+
+std::optional<int16_t> chooseOtdel(const char* first) {
+  kit::KeyPrompt p;
+  p.first = first;
+  p.label = "Имеются отделы: "_cp;
+  return kit::askKey(store.registry(), p);
+}
+
+void Prosmotr() {
+  auto no = chooseOtdel("Данные по какому отделу просмотреть?\n"_cp);
+  if (!no) return;
+  std::optional<std::vector<Tstr>> group = store.readGroup(posOf(*no));
+  if (!group) return;
+  std::vector<Tstr>& strmas = *group;
+  kit::clrscr();
+  std::cout << "Отдел "_cp << *no << ": \n";
+  shap();
+  // The largest quarterly total first.
+  kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return summa(a) < summa(b); });
+  for (const Tstr& r : strmas) kit::showRow(r);
+  kit::closeTable(sh, false, true);
+}
+
+}  // namespace pay

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# paysheet in a real pseudo-terminal (tmux): it starts on its fixed data file
+# with no name to type, in blue and light magenta, changes salaries for the
+# run only, and after Esc the terminal is back as it was.
+# Usage: terminal_test.sh PROGRAM SAMPLE_DIR
+set -u
+prog=$1
+samples=$2
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+work=$(mktemp -d)
+sock="suite-term-$$"
+t() { tmux -L "$sock" "$@"; }
+cleanup() { t kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"; }
+trap cleanup EXIT
+cp "$samples/paysheet.dat" "$samples/modif.txt" "$work/"
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+# Waits until the pane shows a text (up to 10 s).
+wait_for() {
+  for _ in $(seq 100); do
+    t capture-pane -t s -p | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"; t capture-pane -t s -p; return 1
+}
+
+t -f /dev/null new-session -d -s s -x 80 -y 24 -c "$work" "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+t set -g default-terminal screen >/dev/null
+sleep 0.3
+t send-keys -t s "stty -a > before.txt; echo READY" Enter
+wait_for READY || exit 1
+t send-keys -t s "$prog; echo EXITED=\$?" Enter
+wait_for "3. Определение среднего значения зарплаты" || exit 1
+colours=$(t capture-pane -t s -p -e)
+check "blue background set" 'grep -qE $'"'"'\e\[[0-9;]*44m'"'"' <<<"$colours"'
+check "light magenta text set" 'grep -qE $'"'"'\e\[[0-9;]*(95|35)m'"'"' <<<"$colours"'
+check "no line for Esc in the menu" '! t capture-pane -t s -p | grep -qF "Esc"'
+t send-keys -t s "2"
+wait_for "2. Модификация с клавиатуры" || exit 1
+t send-keys -t s "1"
+wait_for "Введите имя файла" || exit 1
+t send-keys -t s "modif.txt" Enter
+wait_for "Модификация завершена!" || exit 1
+t send-keys -t s " "
+wait_for "1. Просмотр данных" || exit 1
+t send-keys -t s "1"
+wait_for "Имеются отделы: 1, 2, 3." || exit 1
+t send-keys -t s "1" Enter
+wait_for "Отдел 1:" || exit 1
+screen=$(t capture-pane -t s -p)
+check "table header drawn with box characters" 'grep -qF "╔═══╤══════════════════╤" <<<"$screen"'
+check "the new salaries, the total right of the border" 'grep -qF "║  1│      Иванов И.И. │         Инженер │13000│13000│13500│   1021║  39500" <<<"$screen"'
+check "bottom border" 'grep -qF "╚═══╧" <<<"$screen"'
+t send-keys -t s " "
+wait_for "1. Просмотр данных" || exit 1
+t send-keys -t s Escape
+wait_for "EXITED=0" || exit 1
+t send-keys -t s "stty -a > after.txt; echo DONE" Enter
+wait_for DONE || exit 1
+check "alternate screen left" '[ "$(t display -p -t s "#{alternate_on}")" = 0 ]'
+check "terminal modes as before" 'cmp -s "$work/before.txt" "$work/after.txt"'
+check "no group file left" '! ls "$work" | grep -q "\.typ$"'
+check "data file unchanged" 'cmp -s "$samples/paysheet.dat" "$work/paysheet.dat"'
+exit $fail

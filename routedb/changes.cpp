@@ -1,0 +1,150 @@
+// The search over all airports and the changes in place: a departure time or
+// a ticket price from the keyboard, ticket prices from a modification file.
+#include "cp.h"
+#include <cstdint>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "console.h"
+#include "fields.h"
+#include "prompts.h"
+#include "routedb.h"
+#include "shell.h"
+
+namespace routedb {
+
+using flight::store;
+
+namespace {
+
+// A price typed as a word: asked again below its wrong answer until it is a
+// number from 0 to 32767.
+int16_t askPrice(const char* prompt) {
+  for (;;) {
+    std::cout << prompt;
+    std::string w = kit::StdIn.word(5, false);
+    bool digits = !w.empty() && w.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && std::stol(w) <= kit::kNum16Max) return int16_t(std::stol(w));
+  }
+}
+
+}  // namespace
+
+void Poisk() {
+  kit::clrscr();
+  std::cout << "Введите наименование рейса: "_cp;
+  std::string tr = kit::StdIn.word(flight::kNameMax, false);
+  std::cout << "\nВведите время вылета: "_cp;
+  std::string ttime = kit::StdIn.word(flight::kTimeMax, false);
+  int16_t tcost = askPrice("\nВведите цену билета: "_cp);
+  kit::clrscr();
+
+  std::ostringstream head;
+  head << "\nПоиск рейсов "_cp << tr << " с вылетом в "_cp << ttime << " и ценой билета "_cp << tcost << ": \n";
+  kit::toResultThenScreen(head.str());
+  long found = 0;
+  if (!store.forEachAll([&](const Tstr& r) {
+        if (tr != r.r || ttime != r.time || r.cost != tcost) return;
+        kit::outRes << r;
+        kit::outScr << r;
+        ++found;
+      }))
+    return;
+  kit::toResultThenScreen(found == 0 ? "\nТаких рейсов нет!\n"_cp : "\nПоиск окончен!\n"_cp);
+}
+
+void ModifFromKeyboard() {
+  kit::outRes << "\n\nМодификация: \n"_cp;
+  kit::outRes.flush();
+  std::optional<int> pos = flight::chooseAirport("Рейсы какого аэропорта модифицировать?\n"_cp);
+  if (!pos) return;
+  int what = kit::pickKey(
+      "1. Изменить время вылета\n"
+      "2. Изменить цену билета\n"_cp,
+      "12");
+
+  kit::clrscr();
+  std::cout << "Данные по "_cp << flight::airport(*pos) << ": \n\n"
+            << "Наименование рейса       Номер рейса\n\n"_cp;
+  if (!store.forEach(*pos, [](const Tstr& r) { std::cout << std::setw(15) << r.r << std::setw(16) << r.nr << "\n"; }))
+    return;
+
+  int16_t tnr = 0;
+  std::string tr;
+  if (what == '1') {
+    std::cout << "\nВведите номер искомого рейса: "_cp;
+    tnr = kit::ReadNum16AtCursor();
+    kit::outRes << "Ищем записи с номером рейса "_cp << tnr << "...  \n";
+  } else {
+    std::cout << "\nВведите наименование искомого рейса: "_cp;
+    tr = kit::StdIn.word(flight::kNameMax, false);
+    kit::outRes << "Ищем рейсы "_cp << tr << "...  \n";
+  }
+  kit::outRes.flush();
+
+  kit::clrscr();
+  std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
+    if (what == '1' ? r.nr != tnr : tr != r.r) return false;
+    kit::clrscr();
+    kit::outRes << r;
+    kit::outScr << r;
+    if (what == '1') {
+      std::cout << "\nВведите новое время вылета: "_cp;
+      kit::setText(r.time, kit::StdIn.word(flight::kTimeMax, false));
+    } else {
+      std::cout << "\nВведите новую цену билета: "_cp;
+      r.cost = kit::ReadNum16AtCursor();
+    }
+    std::cout << "\n";
+    kit::outRes << r;
+    kit::outScr << r;
+    kit::toResultThenScreen("\nЗапись модифицирована!\n"_cp);
+    return true;
+  });
+  if (changed == 0) kit::toResultThenScreen("\nРейсы не найдены!\n"_cp);
+}
+
+void ModifFromFile() {
+  kit::clrscr();
+  std::cout << "Введите имя файла с данными для модификации: \n"_cp;
+  std::string name = kit::StdIn.word(12, false);
+  kit::clrscr();
+  if (!kit::canRead(kit::fsName(name))) {
+    std::cout << "\nНеверно указан файл!\n"_cp;
+    return;
+  }
+  kit::outRes << "\n\nМодификация из файла: \n"_cp;
+  kit::outRes.flush();
+
+  std::string ap;
+  int16_t v[2] = {0, 0};  // flight number, new price
+  kit::applyFile(
+      kit::fsName(name), "модификации"_cp,
+      [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, v, 2); },
+      [&] {
+        long found = 0;
+        if (std::optional<int> pos = flight::findAirport(ap)) {
+          std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
+            if (ap != r.ap || r.nr != v[0]) return false;
+            ++found;
+            kit::showRow(r);
+            if (r.cost == v[1]) {
+              kit::toScreenThenResult("Новая цена совпадает со старой!\n"_cp);
+              return false;
+            }
+            r.cost = v[1];
+            kit::showRow(r);
+            kit::toScreenThenResult("Запись модифицирована!\n"_cp);
+            return true;
+          });
+          if (!changed) return false;
+        }
+        if (found == 0) kit::toScreenThenResult(ap + " " + std::to_string(v[0]) + " - запись не найдена! \n"_cp);
+        return true;
+      });
+}
+
+}  // namespace routedb

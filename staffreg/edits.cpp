@@ -1,0 +1,221 @@
+// The operations that change the group files: deletions by a deletion file
+// or by a name typed at the keyboard, and salary changes by a modification
+// file or at the keyboard.
+#include "cp.h"
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <string>
+
+#include "console.h"
+#include "fields.h"
+#include "prompts.h"
+#include "staffreg.h"
+#include "textreader.h"
+
+namespace staffreg {
+
+namespace {
+
+// The longest deletion file name, and modification file name, typed.
+constexpr std::size_t kDeletionFileName = 9;
+constexpr std::size_t kModificationFileName = 12;
+
+std::string trimmed(std::string s) {
+  char buf[256] = {};
+  s.copy(buf, sizeof buf - 1);
+  kit::filtr(buf);
+  return buf;
+}
+
+// A file name typed as one word through Cin, on a cleared screen.
+std::string askFileName(std::size_t max) {
+  kit::clrscr();
+  std::cout << "Введите имя файла:\n"_cp;
+  return kit::Cin.word(max, false);
+}
+
+// ---- deletion ----
+
+// Every record of the department named `name` leaves its group file
+// (written as rows to the screen); the group file is rewritten even when
+// nothing matches. False when the group file failed.
+bool deleteByFileLine(int16_t tno, const std::string& tfio) {
+  if (!store.has(tno)) {
+    std::cout << "\nНеверный номер отдела - "_cp << tno << "\n";
+    return true;
+  }
+  int pos = *store.find(tno);
+  std::cout << "Поиск записей для удаления:\n\n"_cp;
+  std::optional<long> deleted = store.rewrite(pos, [&](const Tstr& r) {
+    if (tfio != r.fio) return false;
+    kit::outScr << r;
+    std::cout << "\nЗапись удалена!\n"_cp;
+    return true;
+  });
+  if (!deleted) return false;
+  delrecs(pos) += int32_t(*deleted);
+  if (*deleted == 0) std::cout << "\nНе найдено записей для удаления.\n"_cp;
+  return true;
+}
+
+void deleteByFile() {
+  std::string filename = askFileName(kDeletionFileName);
+  if (!kit::canRead(kit::fsName(filename))) {
+    std::cout << "\nНеверно указан файл!\n"_cp;
+    return;
+  }
+  kit::clrscr();
+  // Each line: a department number, then the name, the rest of the line.
+  int16_t tno = 0;
+  std::string tfio;
+  kit::applyFile(
+      kit::fsName(filename), "удаления"_cp,
+      [&](kit::TextReader& in, long&) {
+        long v = 0;
+        kit::TextReader::Got g = in.number(v, true);
+        if (g == kit::TextReader::End) return g;
+        std::string rest;
+        if (g != kit::TextReader::Ok || v < INT16_MIN || v > INT16_MAX || in.column(rest, 255) != kit::TextReader::Ok)
+          return kit::TextReader::Bad;
+        in.skipLine();  // a longer rest is no stored name: it matches nobody
+        tno = int16_t(v);
+        tfio = trimmed(rest);
+        return kit::TextReader::Ok;
+      },
+      [&] { return deleteByFileLine(tno, tfio); }, false);
+}
+
+void deleteByKeyboard() {
+  std::optional<int16_t> no = employee::askDepartment(store.registry(), "Из какого отдела удалить?\n"_cp, false);
+  if (!no) return;
+  int16_t tno = *no;
+  int pos = *store.find(tno);
+
+  kit::clrscr();
+  std::cout << "\nВведите ФИО для удаления:\n"_cp
+            << "Имеются ФИО: \n"_cp;
+  if (!store.forEach(pos, [](const Tstr& r) { std::cout << r.fio << "\n"; })) return;
+  std::cout << "\n";
+  std::string tfio = kit::StdIn.line(18);  // as typed: stored names are trimmed, this one is not
+
+  kit::outRes << "\nУдаление сотрудника "_cp << tfio << " из отдела "_cp << tno << "\n";
+  kit::outRes.flush();
+
+  kit::clrscr();
+  std::cout << "Поиск записей для удаления:\n\n"_cp;
+  std::optional<long> deleted = store.rewrite(pos, [&](const Tstr& r) {
+    if (tfio != r.fio) return false;
+    kit::showRow(r);
+    kit::outRes << "\nЗапись удалена\n"_cp;
+    kit::outRes.flush();
+    std::cout << "\nЗапись удалена!\n"_cp;
+    return true;
+  });
+  if (!deleted) return;
+  delrecs(pos) += int32_t(*deleted);
+  if (*deleted == 0) kit::toScreenThenResult("\nНе найдено записей для удаления.\n"_cp);
+}
+
+// ---- modification ----
+
+void modifyByFile() {
+  std::string filename = askFileName(kModificationFileName);
+  kit::clrscr();
+  if (!kit::canRead(kit::fsName(filename))) {
+    std::cout << "\nНеверно задан файл!\n"_cp;
+    return;
+  }
+  // Each line: a department number, the name in the 17 characters right
+  // after it, the old salary and the new one.
+  long v[3] = {};
+  std::string name;
+  bool failed = false, stopped = false;
+  kit::applyFile(
+      kit::fsName(filename), "модификации"_cp,
+      [&](kit::TextReader& in, long&) {
+        kit::TextReader::Got g = in.number(v[0], true);
+        if (g == kit::TextReader::End) return g;
+        if (g == kit::TextReader::Ok) g = in.column(name, employee::kNameColumn);
+        if (g == kit::TextReader::Ok) g = in.number(v[1], false);
+        if (g == kit::TextReader::Ok) g = in.number(v[2], false);
+        bool fits = true;
+        for (long x : v) fits = fits && x >= INT16_MIN && x <= INT16_MAX;
+        return g == kit::TextReader::Ok && fits && in.endOfLine() ? g : kit::TextReader::Bad;
+      },
+      [&] {
+        int16_t tno = int16_t(v[0]), toklad = int16_t(v[1]), noklad = int16_t(v[2]);
+        std::string tfio = trimmed(name);
+        long changed = 0;
+        if (store.has(tno)) {
+          std::optional<long> n = store.update(*store.find(tno), [&](Tstr& r) {
+            if (tfio != r.fio || r.oklad != toklad) return false;
+            std::cout << "Модификация:\n"_cp;
+            kit::outScr << r;
+            r.oklad = noklad;
+            kit::outScr << r;
+            return true;
+          });
+          if (!n) {
+            failed = true;  // the store has said what failed
+            return false;
+          }
+          changed = *n;
+        }
+        if (changed == 0) std::cout << tno << " " << tfio << " " << toklad << " - запись не найдена!\n"_cp;
+        return true;
+      },
+      false, &stopped);
+  if (failed || stopped) return;
+  std::cout << "\nМодификация завершена!\n"_cp;
+}
+
+void modifyByKeyboard() {
+  kit::outRes << "\nМодификация:\n"_cp;
+  kit::outRes.flush();
+  std::optional<int16_t> no = employee::askDepartment(store.registry(), "\nВведите номер отдела:\n"_cp, false);
+  if (!no) return;
+  int pos = *store.find(*no);
+
+  kit::clrscr();
+  std::cout << "\nВведите ФИО: \n\n"_cp
+            << "Имеются ФИО ( с окладами ): \n"_cp;
+  if (!store.forEach(pos, [](const Tstr& r) { std::cout << std::setw(18) << r.fio << "  -  " << r.oklad << "\n"; }))
+    return;
+  std::cout << "\n";
+
+  std::string tfio = kit::Cin.line(17);  // as typed
+  auto oldPrompt = [] { std::cout << "\nВведите оклад для поиска:\n"_cp; };
+  oldPrompt();
+  int16_t toklad = askLineNumber(kit::Cin, oldPrompt);
+
+  kit::outRes << "\nИщем "_cp << tfio << " с окладом "_cp << toklad << "\n";
+  kit::outRes.flush();
+
+  std::optional<long> changed = store.update(pos, [&](Tstr& r) {
+    if (tfio != r.fio || r.oklad != toklad) return false;
+    kit::showRow(r);
+    auto question = [&] { std::cout << "Сколько теперь у нас будет получать товарищ "_cp << r.fio << "?   "; };
+    question();
+    int16_t noklad = askLineNumber(kit::StdIn, question);
+    kit::outRes << "\n";
+    r.oklad = noklad;
+    kit::showRow(r);
+    return true;
+  });
+  if (!changed) return;
+  if (*changed == 0) kit::toScreenThenResult("\nСотрудник не найден!!"_cp);
+  std::cout << "\nНажмите Enter...\n"_cp;
+}
+
+}  // namespace
+
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard); }
+
+void Modif() {
+  kit::clrscr();
+  kit::Cin.reopen();  // nothing typed before is taken
+  kit::chooseModification(modifyByFile, modifyByKeyboard);
+}
+
+}  // namespace staffreg
