@@ -5,23 +5,8 @@
 set -u
 prog=$1
 samples=$2
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-work=$(mktemp -d)
-sock="suite-term-$$"
-t() { tmux -L "$sock" "$@"; }
-cleanup() { t kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/../../kit/tests/tmux_lib.sh"
 cp "$samples/sklad.dat" "$work/"
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
-# Waits until the pane shows a text (up to 10 s).
-wait_for() {
-  for _ in $(seq 100); do
-    t capture-pane -t s -p | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1"; t capture-pane -t s -p; return 1
-}
 
 t -f /dev/null new-session -d -s s -x 80 -y 25 -c "$work" "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
 t set -g default-terminal screen >/dev/null

@@ -8,34 +8,7 @@ set -u
 depotdb=$1
 gradebk=$2
 examples=$3
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-work=$(mktemp -d)
-sock="suite-view-$$"
-t() { tmux -L "$sock" "$@"; }
-cleanup() { t kill-server 2>/dev/null; sleep 0.2; rm -rf "$work"; }
-trap cleanup EXIT
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; t capture-pane -t s -p; fi; }
-pane() { t capture-pane -t s -p; }
-row() { pane | sed -n "$1p"; }
-# Waits until the pane shows a text (up to 10 s).
-wait_for() {
-  for _ in $(seq 100); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1"; pane; return 1
-}
-# Waits until the pane no longer shows a text.
-wait_gone() {
-  for _ in $(seq 100); do
-    pane | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for the end of: $1"; pane; return 1
-}
-# Gives the program time to take what was sent (nothing may change).
-settle() { sleep 0.5; }
+. "$(dirname "$0")/tmux_lib.sh"
 
 # The sample warehouses and 30 more goods in warehouse 12: longer than the screen.
 mkdir "$work/d" "$work/g" "$work/empty" "$work/loc"
