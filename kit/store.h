@@ -62,8 +62,9 @@ class GroupFiles {
   bool update(int pos, const std::function<bool(char*)>& change, long& changed);
   // Removes every group file this run made.
   void removeAll();
-  // Marks the store damaged and says `what` failed and why.
-  void fail(const std::string& what, int err);
+  // Marks the store damaged and says the file (its file-system name, shown
+  // in code page 866; `note` after it) failed and why.
+  void fail(const std::string& fsName, int err, const std::string& note = {});
 
  private:
   struct Group {

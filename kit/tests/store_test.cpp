@@ -207,6 +207,17 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     EXPECT_TRUE(std::filesystem::is_directory("7.typ"));
   }
   {
+    // A group file name beyond ASCII is said in the screen's code page.
+    std::filesystem::create_directory(u8"Склад.typ");
+    S::Setup how = setup();
+    how.fileName = [](const int16_t&, int) { return std::string(e2e::u8s(u8"Склад.typ")); };
+    S s(how);
+    EXPECT_FALSE(s.append(make(8, "a", 1, "w")));
+    EXPECT_NE(kit::screen().textUtf8().find(e2e::u8s(u8"рабочего файла Склад.typ: ")), std::string::npos)
+        << kit::screen().textUtf8();
+    s.removeFiles();
+  }
+  {
     // A group file replaced by a link to a file elsewhere: never followed.
     e2e::writeFile("outside.txt", "keep");
     S s(setup());
