@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout.h"
+#include "store.h"
 #include "textreader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
@@ -81,6 +82,11 @@ struct FileOp {
   std::string keys;       // keys after the data file name, ending with the typed file name and Enter
   std::string fileName;   // the name typed in `keys`
   std::string kind;       // the file's kind in the stop note ("удаления", code page 866)
+  // In the program's own process: the operation (its menu item) and the keys
+  // it takes up to the file name. Set for the operations that do not make
+  // the groups grow (deletions, modifications): they run a million times.
+  std::function<void()> run = nullptr;
+  std::string runKeys;
 };
 
 #ifndef FUZZ_PROGRAM_PATH
@@ -99,6 +105,7 @@ struct Program {
   Reader read;                      // the data file's layout
   Writer write;
   std::vector<FileOp> fileOps;
+  kit::StoreBase* store = nullptr;  // the program's group store
 };
 // Defined by each program's descriptor (fuzz/programs/<prog>.cpp).
 const Program& program();

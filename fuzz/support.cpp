@@ -85,6 +85,28 @@ int timeoutSeconds() {
   return t ? std::atoi(t) : 20;
 }
 
+// A private copy of the program: a rebuild during a campaign must not change
+// (or, while it is being linked, break) the binary under test.
+std::string g_privateExe;
+void removePrivateExe() {
+  if (!g_privateExe.empty()) unlink(g_privateExe.c_str());
+}
+const std::string& privateCopy(const std::string& exe) {
+  if (g_privateExe.empty()) {
+    std::string tmpl = (tmpRoot() / "suite-fuzz-exe-XXXXXX").string();
+    int fd = mkstemp(tmpl.data());
+    require(fd >= 0, "cannot copy the program", tmpl);
+    close(fd);
+    std::error_code ec;
+    fs::copy_file(exe, tmpl, fs::copy_options::overwrite_existing, ec);
+    require(!ec, "cannot copy the program", exe + ": " + ec.message());
+    fs::permissions(tmpl, fs::perms::owner_all);
+    g_privateExe = tmpl;
+    std::atexit(removePrivateExe);
+  }
+  return g_privateExe;
+}
+
 }  // namespace
 
 void checkRoundTrip(const Reader& read, const Writer& write, std::string_view text) {
@@ -158,7 +180,7 @@ Outcome runProgram(const Program& p, const std::string& keys,
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string exe = p.binary;
+  std::string exe = privateCopy(p.binary);
   char* argv[] = {exe.data(), nullptr};
   pid_t pid = -1;
   int spawned = posix_spawn(&pid, exe.c_str(), &fa, &at, argv, envp.data());

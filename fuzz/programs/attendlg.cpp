@@ -12,8 +12,9 @@ const fuzz::Program& fuzz::program() {
     p.read = readerOf(attend::layout);
     p.write = writerOf(attend::layout);
     p.fileOps = {
-        {"modif", "41f.txt\n", "f.txt", "модификации"_cp},
+        {"modif", "41f.txt\n", "f.txt", "модификации"_cp, attend::Modif, "1f.txt\n"},
     };
+    p.store = &attend::store;
     return p;
   }();
   return p;

@@ -12,9 +12,10 @@ const fuzz::Program& fuzz::program() {
     p.read = readerOf(depot::layout);
     p.write = writerOf(depot::layout);
     p.fileOps = {
-        {"udal", "31f.txt\n", "f.txt", "удаления"_cp},
-        {"dopoln", "22f.txt\n", "f.txt", "дополнения"_cp},
+        {"udal", "31f.txt\n", "f.txt", "удаления"_cp, depot::Udalenie, "1f.txt\n"},
+        {"dopoln", "22f.txt\n", "f.txt", "дополнения"_cp, nullptr, ""},
     };
+    p.store = &depot::store;
     return p;
   }();
   return p;

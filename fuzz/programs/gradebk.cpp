@@ -12,6 +12,7 @@ const fuzz::Program& fuzz::program() {
     p.read = readerOf(student::layout<gradebk::Tstr>());
     p.write = writerOf(student::layout<gradebk::Tstr>());
     p.fileOps = {};
+    p.store = &gradebk::store;
     return p;
   }();
   return p;

@@ -12,9 +12,10 @@ const fuzz::Program& fuzz::program() {
     p.read = readerOf(machtime::layout);
     p.write = writerOf(machtime::layout);
     p.fileOps = {
-        {"udal", "31f.txt\n", "f.txt", "удаления"_cp},
-        {"dopoln", "22f.txt\n", "f.txt", "дополнения"_cp},
+        {"udal", "31f.txt\n", "f.txt", "удаления"_cp, machtime::Udalenie, "1f.txt\n"},
+        {"dopoln", "22f.txt\n", "f.txt", "дополнения"_cp, nullptr, ""},
     };
+    p.store = &machtime::store;
     return p;
   }();
   return p;

@@ -13,8 +13,9 @@ const fuzz::Program& fuzz::program() {
     p.read = readerOf(pay::layout);
     p.write = writerOf(pay::layout);
     p.fileOps = {
-        {"modif", "21f.txt\n", "f.txt", "модификации"_cp},
+        {"modif", "21f.txt\n", "f.txt", "модификации"_cp, pay::Modif, "1f.txt\n"},
     };
+    p.store = &pay::store;
     return p;
   }();
   return p;
