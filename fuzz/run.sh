@@ -30,6 +30,7 @@ prog=${target%%_*}
 case $target in
   keys) max_len=256 ;;
   *_keys) max_len=512 ;;
+  *_data|*_entries) max_len=1024 ;;
   *) max_len=4096 ;;
 esac
 corpus="$top/build/fuzz-corpus/$target" findings="$top/build/fuzz-findings/$target"
