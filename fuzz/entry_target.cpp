@@ -56,7 +56,11 @@ const fuzz::FileOp& start() {
     fuzz::require(mkdtemp(tmpl.data()) != nullptr, "cannot make the directory", tmpl);
     g_dir = tmpl;
     for (const auto& e : fs::directory_iterator(p.examples))
-      if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(g_dir) / e.path().filename());
+      if (e.is_regular_file()) {  // streams, not copy_file: it gives up on EINTR
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ofstream out(fs::path(g_dir) / e.path().filename(), std::ios::binary);
+        out << in.rdbuf();
+      }
     fuzz::require(chdir(g_dir.c_str()) == 0, "cannot enter the directory", g_dir);
     std::atexit(removeAll);
     kit::consoleStart(&g_keys);

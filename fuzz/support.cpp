@@ -97,9 +97,9 @@ const std::string& privateCopy(const std::string& exe) {
     int fd = mkstemp(tmpl.data());
     require(fd >= 0, "cannot copy the program", tmpl);
     close(fd);
-    std::error_code ec;
-    fs::copy_file(exe, tmpl, fs::copy_options::overwrite_existing, ec);
-    require(!ec, "cannot copy the program", exe + ": " + ec.message());
+    std::string bytes = readFile(exe);
+    require(!bytes.empty(), "cannot read the program", exe);
+    writeFile(tmpl, bytes);
     fs::permissions(tmpl, fs::perms::owner_all);
     g_privateExe = tmpl;
     std::atexit(removePrivateExe);
@@ -150,8 +150,15 @@ Outcome runProgram(const Program& p, const std::string& keys,
   require(mkdtemp(tmpl.data()) != nullptr, "cannot make the run's directory", tmpl);
   const fs::path base = tmpl, work = base / "w";
   fs::create_directory(work);
-  for (const auto& e : fs::directory_iterator(p.examples))
-    if (e.is_regular_file()) fs::copy_file(e.path(), work / e.path().filename());
+  // The examples, read once (copy_file gives up on EINTR, and libFuzzer's
+  // timers interrupt).
+  static const std::vector<std::pair<std::string, std::string>> examples = [&] {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& e : fs::directory_iterator(p.examples))
+      if (e.is_regular_file()) all.emplace_back(e.path().filename().string(), readFile(e.path()));
+    return all;
+  }();
+  for (const auto& [name, bytes] : examples) writeFile(work / name, bytes);
   for (const auto& [name, bytes] : extra) writeFile(work / name, bytes);
   std::set<std::string> before;
   for (const auto& e : fs::directory_iterator(work)) before.insert(e.path().filename().string());
