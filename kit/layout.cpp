@@ -42,6 +42,14 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     badLine = in.line();
     return TextReader::Bad;
   };
+  // The line where the record's last field read ends: a file that ends within
+  // a record, or a record that could not be written back apart, is reported
+  // there, not at a line after the record's own line end.
+  long fieldLine = in.line();
+  auto atRecord = [&] {
+    badLine = fieldLine;
+    return TextReader::Bad;
+  };
   std::string s;
   for (const Column& c : cols_) {
     if (c.read == Column::Read::None) continue;
@@ -51,6 +59,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         long v = 0;
         g = in.number(v, first || c.crossLines);
         if (g == TextReader::End && first) return TextReader::End;
+        if (g == TextReader::End) return atRecord();
         if (g != TextReader::Ok) return bad();
         if (c.type == Column::Type::I16) {
           if (v < INT16_MIN || v > INT16_MAX) return bad();
@@ -75,6 +84,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       case Column::Read::Word: {
         g = c.sameLine && !first ? in.wordOnLine(s) : in.word(s);
         if (g == TextReader::End && first) return TextReader::End;
+        if (g == TextReader::End) return atRecord();
         if (g != TextReader::Ok || s.size() > c.capacity()) return bad();
         std::memcpy(base + c.offset, s.data(), s.size());
         break;
@@ -85,9 +95,10 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     if (c.valid && !c.valid(c.type == Column::Type::Text ? textAt(c, rec) : std::string_view(valueText(c, rec))))
       return bad();
     first = false;
+    fieldLine = in.line();
   }
   if (lineEnds_ && !in.endOfLine()) return bad();
-  if (!separable(rec)) return bad();
+  if (!separable(rec)) return atRecord();
   return TextReader::Ok;
 }
 
