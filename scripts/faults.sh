@@ -61,7 +61,16 @@ printf '%s' "$keys" >"$root/keys"
 # The old data file: the example's lines many times over (the keys
 # interleaved, so the write-back, grouped by key, differs from it).
 old="$root/old.dat"
-for _ in $(seq 1 $([ $short = 1 ] && echo 300 || echo 2000)); do cat "$top/examples/$prog/$data"; done >"$old"
+# (attendlg's records with more than 16 absences stop the load for a key: left out.)
+sample() {
+  if [ "$prog" = attendlg ]; then
+    awk '{ ok = 1; for (i = NF - 2; i <= NF; i++) { v = $i; sub(/\r$/, "", v); if (v + 0 > 16) ok = 0 } if (ok) print }' \
+      "$top/examples/$prog/$data"
+  else
+    cat "$top/examples/$prog/$data"
+  fi
+}
+for _ in $(seq 1 $([ $short = 1 ] && echo 300 || echo 2000)); do sample; done >"$old"
 new="$root/new.dat"
 
 # A fresh directory holding the old data file.
