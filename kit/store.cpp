@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "cp.h"
+#include "cp866.h"
 #include "failure.h"
 
 namespace kit {
@@ -97,9 +98,9 @@ bool isWorkingFileName(const std::string& fsName) {
   return base.size() >= suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void GroupFiles::fail(const std::string& what, int err) {
+void GroupFiles::fail(const std::string& fsName, int err, const std::string& note) {
   damaged_ = true;
-  sayFailure("Ошибка рабочего файла "_cp + what + ": "_cp + errorText(err) +
+  sayFailure("Ошибка рабочего файла "_cp + utf8ToCp866(fsName) + note + ": "_cp + errorText(err) +
              ".\nОперация прервана; файл данных не будет заменён при выходе."_cp);
 }
 
@@ -228,7 +229,7 @@ bool GroupFiles::forEachBlock(int pos, const std::function<void(char*, std::size
   }
   close(fd.release());
   if (have != 0) {
-    fail(name(pos) + " (неполная запись в конце)"_cp, EIO);
+    fail(name(pos), EIO, " (неполная запись в конце)"_cp);
     return false;
   }
   return true;

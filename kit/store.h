@@ -72,8 +72,9 @@ class GroupFiles {
   // files in blocks; outside one every append reaches its file at once, so
   // an append that could not be stored says so at once.
   void batch(bool on) { batch_ = on; }
-  // Marks the store damaged and says `what` failed and why.
-  void fail(const std::string& what, int err);
+  // Marks the store damaged and says the file (its file-system name, shown
+  // in code page 866; `note` after it) failed and why.
+  void fail(const std::string& fsName, int err, const std::string& note = {});
 
  private:
   // Appended records wait in chunks of one pool, taken in turn; a group's

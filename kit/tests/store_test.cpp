@@ -204,6 +204,26 @@ TEST_F(Store, StopsAtABadLineAndKeepsWhatCameBefore) {
   EXPECT_EQ(o.badLine, 2);
   EXPECT_FALSE(s.load("none.txt", false).opened);
   EXPECT_FALSE(s.load(".", false).opened);  // a folder is no data file
+
+  // A record the file ends within is reported at its own line, also when
+  // the file's last line end stands after it.
+  using namespace std::literals;
+  struct Case {
+    std::string_view text;
+    long line;
+  };
+  const std::string first = "   4 a         1 w\r\n";
+  for (const Case& c : {Case{"   4 b         2\r\n"sv, 2}, Case{"   4 b         2"sv, 2},
+                        Case{"   4 b         2\r\n\r\n  \r\n"sv, 2},
+                        Case{"   4 b         2\r\n x\0\r\n"sv, 3}}) {  // a NUL stands in line 3
+    kit::TextReader in;
+    in.openText(first + std::string(c.text));
+    R r;
+    long bad = 0;
+    ASSERT_EQ(kLayout.read(in, r, bad), kit::TextReader::Ok);
+    EXPECT_EQ(kLayout.read(in, r, bad), kit::TextReader::Bad) << c.text;
+    EXPECT_EQ(bad, c.line) << c.text;
+  }
 }
 
 TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
@@ -217,6 +237,17 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     EXPECT_NE(kit::screen().textUtf8().find("7.typ"), std::string::npos);
     s.removeFiles();
     EXPECT_TRUE(std::filesystem::is_directory("7.typ"));
+  }
+  {
+    // A group file name beyond ASCII is said in the screen's code page.
+    std::filesystem::create_directory(u8"Склад.typ");
+    S::Setup how = setup();
+    how.fileName = [](const int16_t&, int) { return std::string(e2e::u8s(u8"Склад.typ")); };
+    S s(how);
+    EXPECT_FALSE(s.append(make(8, "a", 1, "w")));
+    EXPECT_NE(kit::screen().textUtf8().find(e2e::u8s(u8"рабочего файла Склад.typ: ")), std::string::npos)
+        << kit::screen().textUtf8();
+    s.removeFiles();
   }
   {
     // A group file replaced by a link to a file elsewhere: never followed.
