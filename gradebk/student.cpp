@@ -46,6 +46,9 @@ std::string askGroupName(const Groups& groups, const char* prompt, bool listExis
       kGroupColumn,
       [&](const std::string& gr) -> const char* {
         if (gr.empty()) return "";
+        // The group's column is read back trimmed: a blank at either end
+        // would put the student into another group at the next start.
+        if (gr.front() == ' ' || gr.back() == ' ') return "(пробел в начале или в конце названия группы недопустим)\n"_cp;
         return refuse(gr);
       },
       kit::StdIn, kit::TypedInput::Rest::Ask);

@@ -135,7 +135,7 @@ std::optional<int> chooseGroup(const Groups& groups, const char* question);
 // ---- keyboard entry of a student ----
 
 // The group name, 1 to 9 characters as typed, asked again
-// when it is empty or longer; `listExisting` lists the groups
+// when it is empty or longer or has a blank at either end; `listExisting` lists the groups
 // under the prompt; refuse() gives the note for a text the data file could
 // not hold (or nullptr).
 std::string askGroupName(const Groups& groups, const char* prompt, bool listExisting,

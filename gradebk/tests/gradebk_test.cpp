@@ -208,17 +208,32 @@ TEST_F(Gradebk, TooLongGroupsAndNamesAreTypedWholeAndAskedAgain) {
   expectOnlyDataAndResult();
 }
 
-TEST_F(Gradebk, AFullWidthGroupBeginningWithADigitIsRefused) {
+TEST_F(Gradebk, GroupsTheDataFileCouldNotGiveBackAreRefused) {
   // Nine characters from a digit on would be written right after the
-  // record-book number and read back as part of it.
-  data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
-  auto r = go(u8"c1ГР-45678\n1ГР-4567\n12345\nОрлов\n4444y \x1b");
-  EXPECT_NE(r.screens.find(u8(u8"(текст во всю ширину поля не может начинаться с цифры)")), std::string::npos);
-  const std::string written = line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 12345, "1ГР-4567"_cp, 4, 4, 4, 4);
-  EXPECT_EQ(data(), written);
-  go(u8"\x1b");  // and it reads back the same
-  EXPECT_EQ(data(), written);
-  expectOnlyDataAndResult();
+  // record-book number and read back as part of it; a blank at either end
+  // would be trimmed away when the column is read back, putting the student
+  // into another group.
+  struct Case {
+    const char8_t* typed;
+    const char8_t* note;
+  };
+  const Case cases[] = {
+      {u8"1ГР-45678", u8"(текст во всю ширину поля не может начинаться с цифры)"},
+      {u8"1ГР-4567 ", u8"(пробел в начале или в конце названия группы недопустим)"},
+      {u8" 1ГР-4567", u8"(пробел в начале или в конце названия группы недопустим)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(u8(c.typed));
+    data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
+    auto r = go((u8"c" + std::u8string(c.typed) + u8"\n1ГР-4567\n12345\nОрлов\n4444y \x1b").c_str());
+    EXPECT_NE(r.screens.find(u8(c.note)), std::string::npos);
+    const std::string written =
+        line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 12345, "1ГР-4567"_cp, 4, 4, 4, 4);
+    EXPECT_EQ(data(), written);
+    go(u8"\x1b");  // and it reads back the same
+    EXPECT_EQ(data(), written);
+    expectOnlyDataAndResult();
+  }
 }
 
 TEST_F(Gradebk, DeletionRemovesEveryRecordOfTheNameAndNothingElse) {
