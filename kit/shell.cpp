@@ -422,6 +422,7 @@ int Run::main() {
       outRes.close();
       store_.removeFiles();  // a load cut short leaves no group file
       finish();
+      if (store_.damaged()) return 1;  // a failure was said while loading: it wins over the signal
       return signal ? 128 + signal : status_;
     }
     leaveAtEnd();

@@ -89,6 +89,12 @@ TEST_F(Lost, FaultsNeverCostTheDataFileOrTheRunsRecords) {
              EXPECT_TRUE(fs::is_directory(d + "/12.typ"));
              fs::remove(d + "/12.typ");
            }},
+      {.what = "the input ending at the note of a failed group file still ends as a failure",
+       .setup = [](const std::string& d) { fs::create_directory(d + "/12.typ"); },
+       .keys = "",
+       .status = 1,
+       .dataAfter = kData,
+       .check = [](const std::string& d, const e2e::Run&) { fs::remove(d + "/12.typ"); }},
       {.what = "links named like the working files are removed, never followed",
        .setup =
            [&](const std::string& d) {
