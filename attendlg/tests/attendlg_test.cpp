@@ -209,12 +209,7 @@ TEST(AttendExample, LoadsWithItsRefusedRecordAndComesBackWithEveryLine) {
   e2e::writeFile(dir + "/prop.dat", original);
   auto r = e2e::run(PROGRAM_PATH, dir, "prop.dat\n \x1b");
   EXPECT_EQ(r.status, 0);
-  auto lines = [](const std::string& t) {
-    std::vector<std::string> v;
-    for (std::size_t p = 0, q; (q = t.find("\r\n", p)) != std::string::npos; p = q + 2) v.push_back(t.substr(p, q - p));
-    return v;
-  };
-  std::vector<std::string> back = lines(e2e::readFile(dir + "/prop.dat")), before = lines(original);
+  std::vector<std::string> back = e2e::crLfLines(e2e::readFile(dir + "/prop.dat")), before = e2e::crLfLines(original);
   ASSERT_EQ(before.size(), 12u);
   EXPECT_NE(back, before);  // grouped, the refused record last
   EXPECT_EQ(back.back(), "     Морозов А.А.  220204    ПМ-22   18    2    0"_cp);

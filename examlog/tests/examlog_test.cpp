@@ -306,16 +306,10 @@ TEST(ExamlogExample, LoadsWholeAndComesBackGrouped) {
   auto r = e2e::run(exe, dir, "exam.dat\n\x1b");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
-  auto lines = [](const std::string& t) {
-    std::vector<std::string> v;
-    for (std::size_t p = 0, q; (q = t.find("\r\n", p)) != std::string::npos; p = q + 2) v.push_back(t.substr(p, q - p));
-    std::sort(v.begin(), v.end());
-    return v;
-  };
   std::string back = e2e::readFile(dir + "/exam.dat");
   EXPECT_NE(back, original);  // the groups are interleaved there
-  EXPECT_EQ(lines(back), lines(original));
-  EXPECT_GE(lines(original).size(), 8u);
+  EXPECT_EQ(e2e::sortedLines(back), e2e::sortedLines(original));
+  EXPECT_GE(e2e::sortedLines(original).size(), 8u);
   std::filesystem::remove_all(dir);
 }
 

@@ -159,14 +159,8 @@ TEST_F(Flightdb, TheSampleLoadsWholeAndComesBackGroupedByAirport) {
   useData(sample);
   auto r = run("\x1b");
   EXPECT_EQ(r.screens.find(u8s(u8"Ошибка")), std::string::npos);
-  auto sorted = [](const std::string& t) {
-    std::vector<std::string> v;
-    for (std::size_t p = 0, q; (q = t.find("\r\n", p)) != std::string::npos; p = q + 2) v.push_back(t.substr(p, q - p));
-    std::sort(v.begin(), v.end());
-    return v;
-  };
-  EXPECT_EQ(sorted(data()), sorted(sample));
-  EXPECT_EQ(sorted(sample).size(), 10u);
+  EXPECT_EQ(e2e::sortedLines(data()), e2e::sortedLines(sample));
+  EXPECT_EQ(e2e::sortedLines(sample).size(), 10u);
 }
 
 }  // namespace

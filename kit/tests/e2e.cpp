@@ -275,4 +275,16 @@ std::string lastScreen(const Run& r) {
 std::string cp(const char8_t* s) { return kit::utf8ToCp866(reinterpret_cast<const char*>(s)); }
 std::string utf8(const std::string& s) { return kit::cp866ToUtf8(s); }
 
+std::vector<std::string> crLfLines(const std::string& text) {
+  std::vector<std::string> v;
+  for (std::size_t p = 0, q; (q = text.find("\r\n", p)) != std::string::npos; p = q + 2) v.push_back(text.substr(p, q - p));
+  return v;
+}
+
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> v = crLfLines(text);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 }  // namespace e2e

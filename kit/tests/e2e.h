@@ -68,6 +68,10 @@ std::string readFile(const std::string& path);
 std::string readTextFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
+// The lines of a text with CR LF line ends, without them (a last line without
+// one is left out), in file order and sorted.
+std::vector<std::string> crLfLines(const std::string& text);
+std::vector<std::string> sortedLines(const std::string& text);
 // Names of the files in `dir`, sorted.
 std::vector<std::string> files(const std::string& dir);
 // The group files and scratch file (*.typ) still in `dir`.
