@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console.h"
+#include "cp866.h"
 #include "fuzz.h"
 #include "shell.h"
 
@@ -99,10 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ifstream r("rezult.rez", std::ios::binary);
   std::string result((std::istreambuf_iterator<char>(r)), std::istreambuf_iterator<char>());
   long lines = fuzz::lineCount(file);
+  // The stop note may stand in the result file, on the screen, or both.
+  std::vector<long> stops = fuzz::stopLines(result, op.kind);
+  for (long n : fuzz::stopLines(kit::utf8ToCp866(kit::screen().textUtf8()), op.kind)) stops.push_back(n);
   if (std::getenv("FUZZ_VERBOSE"))
     std::fprintf(stderr, "%zu bytes of result, %zu stop notes, %ld lines; the screen:\n%s\n", result.size(),
-                 fuzz::stopLines(result, op.kind).size(), lines, kit::screen().textUtf8().c_str());
-  for (long n : fuzz::stopLines(result, op.kind))
+                 stops.size(), lines, kit::screen().textUtf8().c_str());
+  for (long n : stops)
     fuzz::require(n >= 1 && n <= lines, "the stop note names a line the file does not have",
                   std::to_string(n) + " of " + std::to_string(lines) + " lines");
   fuzz::require(!fuzz::program().store->damaged(), "a group file failed");

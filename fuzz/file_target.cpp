@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cp866.h"
 #include "fuzz.h"
 
 #ifndef FUZZ_FILE_OP
@@ -30,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string file(reinterpret_cast<const char*>(data), size);
   fuzz::Outcome out = fuzz::runProgram(p, o.keys, {{o.fileName, file}});
   long lines = fuzz::lineCount(file);
+  // The stop note may stand in the result file, on the screens, or both.
+  std::vector<long> stops = fuzz::stopLines(out.result, o.kind);
+  for (long n : fuzz::stopLines(kit::utf8ToCp866(out.screens), o.kind)) stops.push_back(n);
   if (std::getenv("FUZZ_VERBOSE"))
-    std::fprintf(stderr, "%zu bytes of result, %zu stop notes, %ld lines\n", out.result.size(),
-                 fuzz::stopLines(out.result, o.kind).size(), lines);
-  for (long n : fuzz::stopLines(out.result, o.kind)) {
+    std::fprintf(stderr, "%zu bytes of result, %zu stop notes, %ld lines\n", out.result.size(), stops.size(), lines);
+  for (long n : stops) {
     fuzz::require(n >= 1 && n <= lines, "the stop note names a line the file does not have",
                   std::to_string(n) + " of " + std::to_string(lines) + " lines");
     fuzz::feature(uint64_t(n == lines) * 7 + 1);

@@ -8,11 +8,12 @@
 #
 #   scripts/faults.sh [--short] [--kills N] [--exe PATH] [program]
 #
-# program: depotdb (default), machtime, gradebk or attendlg (those that write
-# their data file back). --exe: the program's binary (default: a Release
-# build in build/release). --kills: the number of random kills (default
-# 300; 20 with --short, the quick set CTest runs). Cases that need root
-# (a small tmpfs, another user) are skipped, and say so, when not possible.
+# program: depotdb (default), machtime, gradebk, attendlg, examlog, staffreg,
+# staffdir, flightdb or routedb (those that write their data file back).
+# --exe: the program's binary (default: a Release build in build/release).
+# --kills: the number of random kills (default 300; 20 with --short, the
+# quick set CTest runs). Cases that need root (a small tmpfs, another
+# user) are skipped, and say so, when not possible.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kills="" short=0 exe="" prog=depotdb
@@ -21,7 +22,7 @@ while [ $# -gt 0 ]; do
     --short) short=1 ;;
     --kills) kills=$2; shift ;;
     --exe) exe=$2; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) prog=$1 ;;
   esac
   shift
@@ -33,6 +34,9 @@ case $prog in
   machtime) data=evm.dat group=12.typ ;;
   gradebk) data=stud.dat group="" ;;
   attendlg) data=prop.dat group="" ;;
+  examlog) data=exam.dat group="" ;;
+  staffreg|staffdir) data=staff.dat group=Dep3.typ ;;
+  flightdb|routedb) data=reisy.dat group=0.typ ;;
   *) echo "faults.sh: $prog does not write its data file back; nothing to test" >&2; exit 2 ;;
 esac
 if [ -z "$exe" ]; then
