@@ -326,6 +326,29 @@ TEST_F(Utf8Store, AnAdditionFileInTheOtherEncodingLeavesTheDataFileItsOwn) {
   }
 }
 
+TEST_F(Utf8Store, CodePageLinesThatWouldReadAsUtf8AreWrittenBackInUtf8) {
+  // "тХР" in code page 866 is the UTF-8 of "═"; the lone "Ж" (no UTF-8) keeps
+  // the file in code page 866 until its record is deleted.
+  const std::string kept = "  4       тХР   12\r\n"_cp, dropped = "  7         Ж    1\r\n"_cp;
+  e2e::writeFile("data.txt", kept + dropped);
+  S s(setup());
+  ASSERT_EQ(s.load("data.txt", false).count, 2);
+  EXPECT_EQ(s.dataEncoding(), kCp866);
+  const std::string group = e2e::readFile("4.typ");
+  EXPECT_EQ(writeBack(s), kept + dropped);
+  ASSERT_EQ(s.rewrite(*s.find(7), [](const Item&) { return true; }), std::optional<long>(1));
+  const std::string back = writeBack(s);
+  EXPECT_EQ(back, utf8(u8"  4       тХР   12\r\n"));  // in code page 866 it would load as "═"
+  s.removeFiles();
+
+  e2e::writeFile("data.txt", back);
+  S again(setup());
+  ASSERT_EQ(again.load("data.txt", false).count, 1);
+  EXPECT_EQ(again.dataEncoding(), kUtf8);
+  EXPECT_EQ(e2e::readFile("4.typ"), group);  // the same record
+  again.removeFiles();
+}
+
 TEST_F(Utf8Store, ALoadStopsAtACharacterOutsideTheCodePageAndSaysIt) {
   e2e::writeFile("data.txt", utf8(u8"  4Гайка М8     500\r\n  4Болт €5       35\r\n  7     Дрель     7\r\n"));
   S s(setup());
