@@ -76,6 +76,29 @@ TEST(Utf8Text, TheEncodingIsDecidedOnTheWholeText) {
   }
 }
 
+TEST(Utf8Text, TheScanTellsWhatAReaderWouldTakeForUtf8WhereverTheBytesAreCut) {
+  const std::pair<std::string, bool> cases[] = {
+      {"Bolt 12\r\n", false},                       // ASCII only
+      {utf8(u8"Болт 12\r\n"), true},                // Cyrillic in UTF-8
+      {"Болт 12\r\n"_cp, false},                   // in code page 866
+      {"  тХР 12\r\n"_cp, true},                    // code page 866 that is UTF-8 as well
+      {"  тХ\r\nР 12\r\n"_cp, false},              // a line end inside the character
+      {"я╗┐Bolt Ж\r\n"_cp, true},                   // the byte-order mark's bytes first, whatever follows
+      {"Bolt я╗┐\r\n"_cp, true},                    // ... elsewhere: well-formed UTF-8 all the same
+  };
+  for (const auto& [bytes, utf8] : cases) {
+    SCOPED_TRACE(bytes);
+    kit::Utf8Scan whole, byByte;
+    whole.feed(bytes.data(), bytes.size());
+    for (char c : bytes) byByte.feed(&c, 1);
+    EXPECT_EQ(whole.readAsUtf8(std::string_view(bytes).substr(0, 3)), utf8);
+    EXPECT_EQ(byByte.readAsUtf8(std::string_view(bytes).substr(0, 3)), utf8);
+    kit::TextReader in;
+    in.openText(bytes);
+    EXPECT_EQ(in.encoding().utf8, utf8);  // the reader decides alike
+  }
+}
+
 TEST(Utf8Text, ColumnsCountCharactersAndLinesStayRight) {
   kit::TextReader in;
   in.openText(utf8(u8"   12Гайка М8   1021\r\n    3Дрель ударная 7\r\n"));
