@@ -149,8 +149,9 @@ class StoreBase {
   void markUnchanged() { changed_ = false; }
   // The data file's encoding, as its load found it (the store's first load
   // that opened its file): the write-back writes its lines in it, so a file
-  // keeps its encoding, and the result file is written in it from that load
-  // on.
+  // keeps its encoding (save code-page-866 lines that would be read as
+  // UTF-8: those are written in UTF-8), and the result file is written in it
+  // from that load on.
   const TextEncoding& dataEncoding() const { return dataEncoding_; }
 
  protected:
