@@ -75,6 +75,9 @@ Writer writerOf(const kit::Layout<Rec>& layout) {
 // fault names a line of the text. Without a writer (a layout never written)
 // only the fault's line is checked.
 void checkRoundTrip(const Reader& read, const Writer& write, std::string_view text);
+// Code-page-866 data-file lines as the write-back writes them: in UTF-8 when
+// the code-page bytes would be read as UTF-8.
+std::string asWrittenBack(std::string lines);
 
 // A file operation of a program driven by a file whose contents are fuzzed.
 struct FileOp {

@@ -1,5 +1,6 @@
 #include "cp.h"
 #include "fuzz.h"
+#include "cp866.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -109,6 +110,13 @@ const std::string& privateCopy(const std::string& exe) {
 
 }  // namespace
 
+std::string asWrittenBack(std::string lines) {
+  kit::Utf8Scan scan;
+  scan.feed(lines.data(), lines.size());
+  if (scan.readAsUtf8(std::string_view(lines).substr(0, 3))) kit::recodeToUtf8(lines, 0);
+  return lines;
+}
+
 void checkRoundTrip(const Reader& read, const Writer& write, std::string_view text) {
   Reading first = read(text);
   if (first.bad)
@@ -118,6 +126,7 @@ void checkRoundTrip(const Reader& read, const Writer& write, std::string_view te
   if (!write) return;
   std::string back;
   for (const std::string& r : first.records) back += write(r) + "\r\n";
+  back = asWrittenBack(back);
   Reading again = read(back);
   require(!again.bad, "the written lines do not read back",
           "line " + std::to_string(again.badLine) + " of:\n" + printable(back) + "\nfrom:\n" + printable(text));
@@ -240,6 +249,7 @@ Outcome runProgram(const Program& p, const std::string& keys,
             "line " + std::to_string(r.badLine) + ":\n" + printable(data) + "\n" + keysShown);
     std::string lines;
     for (const std::string& rec : r.records) lines += p.write(rec) + "\r\n";
+    lines = asWrittenBack(lines);
     require(lines == data, "the data file is not its records' lines", printable(data) + "\n" + keysShown);
   }
   o.result = readFile(work / "rezult.rez");

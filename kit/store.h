@@ -6,6 +6,7 @@
 // screen, the operation stops, and the store is marked as damaged.
 #pragma once
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -147,8 +149,9 @@ class StoreBase {
   void markUnchanged() { changed_ = false; }
   // The data file's encoding, as its load found it (the store's first load
   // that opened its file): the write-back writes its lines in it, so a file
-  // keeps its encoding, and the result file is written in it from that load
-  // on.
+  // keeps its encoding (save code-page-866 lines that would be read as
+  // UTF-8: those are written in UTF-8), and the result file is written in it
+  // from that load on.
   const TextEncoding& dataEncoding() const { return dataEncoding_; }
 
  protected:
@@ -329,6 +332,10 @@ class GroupStore : public StoreBase {
     if (setup_.counters == Counters::Records) ++registry_.counter(pos);
     return true;
   }
+  // The lines in UTF-8 or in code page 866; `seen` is shown each line
+  // as written (without its line end).
+  bool saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
+                   const std::function<void(std::string_view)>& seen);
 
   Setup setup_;
   Registry<Key> registry_;
@@ -427,9 +434,32 @@ bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
 
 template <class Rec, class Key>
 bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>& unread) {
+  if (dataEncoding_.utf8) return saveLinesIn(true, fd, err, unread, nullptr);
+  // Code-page-866 lines that happen to be well-formed UTF-8 as a whole (or
+  // to begin with its byte-order mark) would be read as UTF-8 by the next
+  // load, and their records changed or refused: such lines are written again
+  // in UTF-8, which reads back to the same records.
+  Utf8Scan scan;
+  std::string head;
+  if (!saveLinesIn(false, fd, err, unread, [&](std::string_view line) {
+        if (head.size() < 3) head += line.substr(0, 3 - head.size());
+        scan.feed(line.data(), line.size());
+        scan.feed("\r\n", 2);
+      }))
+    return false;
+  if (!scan.readAsUtf8(head)) return true;
+  if (lseek(fd, 0, SEEK_SET) != 0 || ftruncate(fd, 0) != 0) {
+    err = errno;
+    return false;
+  }
+  return saveLinesIn(true, fd, err, unread, nullptr);
+}
+
+template <class Rec, class Key>
+bool GroupStore<Rec, Key>::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
+                                       const std::function<void(std::string_view)>& seen) {
   unread.clear();
   store_detail::LineWriter out(fd);
-  const bool utf8 = dataEncoding_.utf8;
   if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
   for (int pos = 0; pos < count(); ++pos) {
     bool ok = true;
@@ -440,6 +470,7 @@ bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>&
         std::size_t from = line.size();
         setup_.layout->writeLine(line, rec_);
         if (utf8) recodeToUtf8(line, from);
+        if (seen) seen(std::string_view(line).substr(from));
         line.push_back('\r');
         line.push_back('\n');
         ok = out.maybeFlush(err);

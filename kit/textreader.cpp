@@ -20,55 +20,6 @@ constexpr std::size_t kBlock = 1 << 16;
 bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
 bool space(char c) { return blank(c) || c == '\n'; }
 
-// Follows bytes block by block: are they well-formed UTF-8 so far, and do
-// they hold a character of more than one byte?
-class Utf8Scan {
- public:
-  // False once the bytes are no UTF-8 (the rest need not be looked at).
-  bool feed(const char* bytes, std::size_t n) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t i = 0;
-    while (i < n) {
-      if (need_ == 0) {
-        while (i + 8 <= n) {  // ASCII eight bytes at a time
-          uint64_t w;
-          std::memcpy(&w, p + i, sizeof w);
-          if (w & 0x8080808080808080ull) break;
-          i += 8;
-        }
-        if (i == n) break;
-        unsigned char b = p[i++];
-        if (b < 0x80) continue;
-        multiByte_ = true;
-        if (b >= 0xC2 && b <= 0xDF && i < n && (p[i] & 0xC0) == 0x80) {  // two bytes: all of Cyrillic
-          ++i;
-          continue;
-        }
-        need_ = utf8Lead(b, lo_, hi_);
-        if (need_ < 0) return bad();
-      } else {
-        unsigned char b = p[i++];
-        if (b < lo_ || b > hi_) return bad();
-        lo_ = 0x80;
-        hi_ = 0xBF;
-        --need_;
-      }
-    }
-    return true;
-  }
-  bool wellFormed() const { return !bad_ && need_ == 0; }
-  bool multiByte() const { return multiByte_; }
-
- private:
-  bool bad() {
-    bad_ = true;
-    return false;
-  }
-  int need_ = 0;
-  unsigned char lo_ = 0x80, hi_ = 0xBF;
-  bool bad_ = false;
-  bool multiByte_ = false;
-};
 }  // namespace
 
 TextReader::~TextReader() {

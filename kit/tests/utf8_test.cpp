@@ -76,6 +76,29 @@ TEST(Utf8Text, TheEncodingIsDecidedOnTheWholeText) {
   }
 }
 
+TEST(Utf8Text, TheScanTellsWhatAReaderWouldTakeForUtf8WhereverTheBytesAreCut) {
+  const std::pair<std::string, bool> cases[] = {
+      {"Bolt 12\r\n", false},                       // ASCII only
+      {utf8(u8"Болт 12\r\n"), true},                // Cyrillic in UTF-8
+      {"Болт 12\r\n"_cp, false},                   // in code page 866
+      {"  тХР 12\r\n"_cp, true},                    // code page 866 that is UTF-8 as well
+      {"  тХ\r\nР 12\r\n"_cp, false},              // a line end inside the character
+      {"я╗┐Bolt Ж\r\n"_cp, true},                   // the byte-order mark's bytes first, whatever follows
+      {"Bolt я╗┐\r\n"_cp, true},                    // ... elsewhere: well-formed UTF-8 all the same
+  };
+  for (const auto& [bytes, utf8] : cases) {
+    SCOPED_TRACE(bytes);
+    kit::Utf8Scan whole, byByte;
+    whole.feed(bytes.data(), bytes.size());
+    for (char c : bytes) byByte.feed(&c, 1);
+    EXPECT_EQ(whole.readAsUtf8(std::string_view(bytes).substr(0, 3)), utf8);
+    EXPECT_EQ(byByte.readAsUtf8(std::string_view(bytes).substr(0, 3)), utf8);
+    kit::TextReader in;
+    in.openText(bytes);
+    EXPECT_EQ(in.encoding().utf8, utf8);  // the reader decides alike
+  }
+}
+
 TEST(Utf8Text, ColumnsCountCharactersAndLinesStayRight) {
   kit::TextReader in;
   in.openText(utf8(u8"   12Гайка М8   1021\r\n    3Дрель ударная 7\r\n"));
@@ -324,6 +347,29 @@ TEST_F(Utf8Store, AnAdditionFileInTheOtherEncodingLeavesTheDataFileItsOwn) {
     EXPECT_EQ(writeBack(s), kBom + utf8(kLines) + utf8(u8"  9      Пила   12\r\n"));
     s.removeFiles();
   }
+}
+
+TEST_F(Utf8Store, CodePageLinesThatWouldReadAsUtf8AreWrittenBackInUtf8) {
+  // "тХР" in code page 866 is the UTF-8 of "═"; the lone "Ж" (no UTF-8) keeps
+  // the file in code page 866 until its record is deleted.
+  const std::string kept = "  4       тХР   12\r\n"_cp, dropped = "  7         Ж    1\r\n"_cp;
+  e2e::writeFile("data.txt", kept + dropped);
+  S s(setup());
+  ASSERT_EQ(s.load("data.txt", false).count, 2);
+  EXPECT_EQ(s.dataEncoding(), kCp866);
+  const std::string group = e2e::readFile("4.typ");
+  EXPECT_EQ(writeBack(s), kept + dropped);
+  ASSERT_EQ(s.rewrite(*s.find(7), [](const Item&) { return true; }), std::optional<long>(1));
+  const std::string back = writeBack(s);
+  EXPECT_EQ(back, utf8(u8"  4       тХР   12\r\n"));  // in code page 866 it would load as "═"
+  s.removeFiles();
+
+  e2e::writeFile("data.txt", back);
+  S again(setup());
+  ASSERT_EQ(again.load("data.txt", false).count, 1);
+  EXPECT_EQ(again.dataEncoding(), kUtf8);
+  EXPECT_EQ(e2e::readFile("4.typ"), group);  // the same record
+  again.removeFiles();
 }
 
 TEST_F(Utf8Store, ALoadStopsAtACharacterOutsideTheCodePageAndSaysIt) {
