@@ -134,8 +134,10 @@ wait_for "EXITED=0" || exit 1
 
 # ---- a terminal that cannot place the cursor ----
 # (the quotes split the word, so the typed command itself never matches it)
+# ("EXITED=0" of the step before may still be on the screen until the clear:
+# wait for this run's own status)
 t send-keys -t s "clear; cd empty && TERM=dumb $depotdb; echo EXIT''ED=\$?; cd .." Enter
-wait_for "EXITED=" || exit 1
+wait_for "EXITED=1" || exit 1
 check "TERM=dumb: said in one line, status 1" \
   'pane | grep -qF "TERM=dumb: терминал не умеет ставить курсор" && pane | grep -qF "EXITED=1"'
 check "TERM=dumb: nothing created" '[ -z "$(ls -A "$work/empty")" ]'
