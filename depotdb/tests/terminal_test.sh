@@ -8,11 +8,7 @@ samples=$2
 . "$(dirname "$0")/../../kit/tests/tmux_lib.sh"
 cp "$samples/sklad.dat" "$work/"
 
-t -f /dev/null new-session -d -s s -x 80 -y 25 -c "$work" "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
-t set -g default-terminal screen >/dev/null
-sleep 0.3
-t send-keys -t s "stty -a > before.txt; echo READY" Enter
-wait_for READY || exit 1
+start_shell 25
 t send-keys -t s "$prog; echo EXITED=\$?" Enter
 wait_for "Введите имя файла данных" || exit 1
 t send-keys -t s "sklad.dat" Enter
@@ -33,10 +29,6 @@ t send-keys -t s " "
 wait_for "6. Упорядочение складов" || exit 1
 t send-keys -t s Escape
 wait_for "EXITED=0" || exit 1
-t send-keys -t s "stty -a > after.txt; echo DONE" Enter
-wait_for DONE || exit 1
-check "alternate screen left" '[ "$(t display -p -t s "#{alternate_on}")" = 0 ]'
-check "terminal modes as before" 'cmp -s "$work/before.txt" "$work/after.txt"'
-check "no group file left" '! ls "$work" | grep -q "\.typ$"'
+check_terminal_restored
 check "result file holds the table" 'iconv -f CP866 -t UTF-8 "$work/rezult.rez" | grep -qF "║     7│      Грунтовка │  3120 │            Текс│     18 │   380║"'
 exit $fail

@@ -300,17 +300,7 @@ TEST_F(Examlog, ALargeGroupIsViewedWhole) {
 }
 
 TEST(ExamlogExample, LoadsWholeAndComesBackGrouped) {
-  std::string dir = e2e::tempDir();
-  std::string original = e2e::readFile(std::string(EXAMPLES_DIR) + "/exam.dat");
-  e2e::writeFile(dir + "/exam.dat", original);
-  auto r = e2e::run(exe, dir, "exam.dat\n\x1b");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
-  std::string back = e2e::readFile(dir + "/exam.dat");
-  EXPECT_NE(back, original);  // the groups are interleaved there
-  EXPECT_EQ(e2e::sortedLines(back), e2e::sortedLines(original));
-  EXPECT_GE(e2e::sortedLines(original).size(), 8u);
-  std::filesystem::remove_all(dir);
+  e2e::expectSampleComesBackGrouped(exe, EXAMPLES_DIR, "exam.dat", 11u);
 }
 
 }  // namespace

@@ -305,17 +305,7 @@ TEST_F(Gradebk, AMissingDataFileEndsTheProgramOnACleanScreen) {
 }
 
 TEST(GradebkExample, LoadsWholeAndComesBackGrouped) {
-  std::string dir = e2e::tempDir();
-  std::string original = e2e::readFile(std::string(EXAMPLES_DIR) + "/stud.dat");
-  e2e::writeFile(dir + "/stud.dat", original);
-  auto r = e2e::run(exe, dir, "stud.dat\n\x1b");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
-  std::string back = e2e::readFile(dir + "/stud.dat");
-  EXPECT_NE(back, original);  // the groups are interleaved there
-  EXPECT_EQ(e2e::sortedLines(back), e2e::sortedLines(original));
-  EXPECT_EQ(e2e::sortedLines(original).size(), 10u);
-  std::filesystem::remove_all(dir);
+  e2e::expectSampleComesBackGrouped(exe, EXAMPLES_DIR, "stud.dat", 10u);
 }
 
 }  // namespace

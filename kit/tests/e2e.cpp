@@ -287,4 +287,19 @@ std::vector<std::string> sortedLines(const std::string& text) {
   return v;
 }
 
+void expectSampleComesBackGrouped(const std::string& exe, const std::string& samples, const std::string& name,
+                                  std::size_t lines) {
+  std::string dir = tempDir();
+  std::string original = readFile(samples + "/" + name);
+  writeFile(dir + "/" + name, original);
+  Run r = run(exe, dir, name + "\n\x1b");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.screens.find(u8s(u8"Ошибка")), std::string::npos);
+  std::string back = readFile(dir + "/" + name);
+  EXPECT_NE(back, original);  // the groups are interleaved there
+  EXPECT_EQ(sortedLines(back), sortedLines(original));
+  EXPECT_EQ(sortedLines(original).size(), lines);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace e2e

@@ -72,6 +72,11 @@ bool exists(const std::string& path);
 // one is left out), in file order and sorted.
 std::vector<std::string> crLfLines(const std::string& text);
 std::vector<std::string> sortedLines(const std::string& text);
+// A sample data file (`name` in the folder `samples`) loaded by `exe` and left
+// at once with Esc: the run ends with status 0 and no error, and the file
+// comes back with every one of its `lines` lines, regrouped.
+void expectSampleComesBackGrouped(const std::string& exe, const std::string& samples, const std::string& name,
+                                  std::size_t lines);
 // Names of the files in `dir`, sorted.
 std::vector<std::string> files(const std::string& dir);
 // The group files and scratch file (*.typ) still in `dir`.

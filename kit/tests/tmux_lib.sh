@@ -29,3 +29,21 @@ wait_gone() {
 }
 # Gives the program time to take what was sent (nothing may change).
 settle() { sleep 0.5; }
+# A plain shell in a terminal of 80 columns and $1 rows (TERM=screen), in
+# $work, its terminal modes kept in before.txt.
+start_shell() {
+  t -f /dev/null new-session -d -s s -x 80 -y "$1" -c "$work" "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+  t set -g default-terminal screen >/dev/null
+  sleep 0.3
+  t send-keys -t s "stty -a > before.txt; echo READY" Enter
+  wait_for READY || exit 1
+}
+# After the program has ended: the terminal is back as it was and no group
+# file is left.
+check_terminal_restored() {
+  t send-keys -t s "stty -a > after.txt; echo DONE" Enter
+  wait_for DONE || exit 1
+  check "alternate screen left" '[ "$(t display -p -t s "#{alternate_on}")" = 0 ]'
+  check "terminal modes as before" 'cmp -s "$work/before.txt" "$work/after.txt"'
+  check "no group file left" '! ls "$work" | grep -q "\.typ$"'
+}

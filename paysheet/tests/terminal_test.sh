@@ -9,11 +9,7 @@ samples=$2
 . "$(dirname "$0")/../../kit/tests/tmux_lib.sh"
 cp "$samples/paysheet.dat" "$samples/modif.txt" "$work/"
 
-t -f /dev/null new-session -d -s s -x 80 -y 24 -c "$work" "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
-t set -g default-terminal screen >/dev/null
-sleep 0.3
-t send-keys -t s "stty -a > before.txt; echo READY" Enter
-wait_for READY || exit 1
+start_shell 24
 t send-keys -t s "$prog; echo EXITED=\$?" Enter
 wait_for "3. Определение среднего значения зарплаты" || exit 1
 colours=$(t capture-pane -t s -p -e)
@@ -40,10 +36,6 @@ t send-keys -t s " "
 wait_for "1. Просмотр данных" || exit 1
 t send-keys -t s Escape
 wait_for "EXITED=0" || exit 1
-t send-keys -t s "stty -a > after.txt; echo DONE" Enter
-wait_for DONE || exit 1
-check "alternate screen left" '[ "$(t display -p -t s "#{alternate_on}")" = 0 ]'
-check "terminal modes as before" 'cmp -s "$work/before.txt" "$work/after.txt"'
-check "no group file left" '! ls "$work" | grep -q "\.typ$"'
+check_terminal_restored
 check "data file unchanged" 'cmp -s "$samples/paysheet.dat" "$work/paysheet.dat"'
 exit $fail
