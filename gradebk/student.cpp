@@ -64,8 +64,15 @@ int32_t askRecordBook() {
 }
 
 std::string askName(std::size_t max) {
-  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::notEmpty, kit::StdIn,
-                      kit::TypedInput::Rest::Ask);
+  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max,
+                      [](const std::string& s) -> const char* {
+                        if (s.empty()) return "";
+                        // The name's column is read back trimmed, as the group's is.
+                        if (s.front() == ' ' || s.back() == ' ')
+                          return "(ФИО не может начинаться или кончаться пробелом)\n"_cp;
+                        return nullptr;
+                      },
+                      kit::StdIn, kit::TypedInput::Rest::Ask);
 }
 
 std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {

@@ -143,7 +143,7 @@ std::string askGroupName(const Groups& groups, const char* prompt, bool listExis
 // A record-book number from 1 to 99999.
 int32_t askRecordBook();
 // A name of 1 to `max` characters as typed, asked again when it is empty or
-// longer.
+// longer or has a blank at either end.
 std::string askName(std::size_t max);
 // For each discipline: `prompt`, its name and "': ", then one of the keys
 // 0, 2, 3, 4, 5 (echoed); the marks go into `r`.

@@ -208,24 +208,27 @@ TEST_F(Gradebk, TooLongGroupsAndNamesAreTypedWholeAndAskedAgain) {
   expectOnlyDataAndResult();
 }
 
-TEST_F(Gradebk, GroupsTheDataFileCouldNotGiveBackAreRefused) {
+TEST_F(Gradebk, TextsTheDataFileCouldNotGiveBackAreRefused) {
   // Nine characters from a digit on would be written right after the
   // record-book number and read back as part of it; a blank at either end
-  // would be trimmed away when the column is read back, putting the student
-  // into another group.
+  // of a group or a name would be trimmed away when the column is read back,
+  // putting the student into another group or under another name.
   struct Case {
-    const char8_t* typed;
+    const char8_t* keys;  // refused, then taken
     const char8_t* note;
   };
   const Case cases[] = {
-      {u8"1ГР-45678", u8"(текст во всю ширину поля не может начинаться с цифры)"},
-      {u8"1ГР-4567 ", u8"(пробел в начале или в конце названия группы недопустим)"},
-      {u8" 1ГР-4567", u8"(пробел в начале или в конце названия группы недопустим)"},
+      {u8"c1ГР-45678\n1ГР-4567\n12345\nОрлов\n", u8"(текст во всю ширину поля не может начинаться с цифры)"},
+      {u8"c1ГР-4567 \n1ГР-4567\n12345\nОрлов\n", u8"(пробел в начале или в конце названия группы недопустим)"},
+      {u8"c 1ГР-4567\n1ГР-4567\n12345\nОрлов\n", u8"(пробел в начале или в конце названия группы недопустим)"},
+      {u8"c1ГР-4567\n12345\nОрлов \nОрлов\n", u8"(ФИО не может начинаться или кончаться пробелом)"},
+      {u8"c1ГР-4567\n12345\n Орлов\nОрлов\n", u8"(ФИО не может начинаться или кончаться пробелом)"},
+      {u8"c1ГР-4567\n12345\n \nОрлов\n", u8"(ФИО не может начинаться или кончаться пробелом)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(u8(c.typed));
+    SCOPED_TRACE(u8(c.keys));
     data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
-    auto r = go((u8"c" + std::u8string(c.typed) + u8"\n1ГР-4567\n12345\nОрлов\n4444y \x1b").c_str());
+    auto r = go((std::u8string(c.keys) + u8"4444y \x1b").c_str());
     EXPECT_NE(r.screens.find(u8(c.note)), std::string::npos);
     const std::string written =
         line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 12345, "1ГР-4567"_cp, 4, 4, 4, 4);
