@@ -204,8 +204,9 @@ if [ -n "$user" ]; then
   report perm "data file read-only in a writable folder (as $user), exit $?" "$d/$data"
   d=$(fresh perm-noread); owned "$d"; chmod 200 "$d/$data"
   run_in "$d" as
+  st=$?
   chmod 644 "$d/$data"
-  report perm "data file not readable (as $user), exit $?" "$d/$data" old
+  report perm "data file not readable (as $user), exit $st" "$d/$data" old
   if [ -n "$group" ]; then
     d=$(fresh perm-group); owned "$d"; : >"$d/$group"; chmod 000 "$d/$group"
     [ $user = nobody ] && chown root:root "$d/$group"
