@@ -48,7 +48,7 @@ std::string askGroupName(const Groups& groups, const char* prompt, bool listExis
         if (gr.empty()) return "";
         // The group's column is read back trimmed: a blank at either end
         // would put the student into another group at the next start.
-        if (gr.front() == ' ' || gr.back() == ' ') return "(пробел в начале или в конце названия группы недопустим)\n"_cp;
+        if (kit::edgeBlank(gr)) return "(пробел в начале или в конце названия группы недопустим)\n"_cp;
         return refuse(gr);
       },
       kit::StdIn, kit::TypedInput::Rest::Ask);
@@ -64,15 +64,8 @@ int32_t askRecordBook() {
 }
 
 std::string askName(std::size_t max) {
-  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max,
-                      [](const std::string& s) -> const char* {
-                        if (s.empty()) return "";
-                        // The name's column is read back trimmed, as the group's is.
-                        if (s.front() == ' ' || s.back() == ' ')
-                          return "(ФИО не может начинаться или кончаться пробелом)\n"_cp;
-                        return nullptr;
-                      },
-                      kit::StdIn, kit::TypedInput::Rest::Ask);
+  return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, max, kit::nameCheck, kit::StdIn,
+                      kit::TypedInput::Rest::Ask);
 }
 
 std::array<int16_t, kDisciplines> enterMarks(const char* prompt) {

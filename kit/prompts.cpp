@@ -96,6 +96,12 @@ std::string readStopped(const char* kind, long line) {
   return "Ошибка в строке "_cp + std::to_string(line) + " файла "_cp + kind + ": чтение прекращено.\n"_cp;
 }
 
+const char* nameCheck(const std::string& s) {
+  if (s.empty()) return "";
+  if (edgeBlank(s)) return "(ФИО не может начинаться или кончаться пробелом)\n"_cp;
+  return nullptr;
+}
+
 std::string askLine(const std::function<void()>& prompt, std::size_t max,
                     const std::function<const char*(const std::string&)>& check, TypedInput& from,
                     TypedInput::Rest rest) {

@@ -99,6 +99,12 @@ std::string askLine(const std::function<void()>& prompt, std::size_t max,
                     TypedInput::Rest rest = TypedInput::Rest::Refuse);
 // The check of a text that must not be empty.
 inline const char* notEmpty(const std::string& s) { return s.empty() ? "" : nullptr; }
+// True for a text with a blank at its start or its end: a column of the data
+// file is read back without them, so such a text would not come back.
+inline bool edgeBlank(const std::string& s) { return !s.empty() && (s.front() == ' ' || s.back() == ' '); }
+// The check of a typed name kept in such a column: not empty, and asked
+// again with a note for a blank at either end.
+const char* nameCheck(const std::string& s);
 
 // "Введите имя файла:\n" on a cleared screen and the name typed as one word
 // (at most 12 characters, the rest of its line dropped).

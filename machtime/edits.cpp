@@ -51,12 +51,9 @@ void addFromKeyboard() {
   machine.none = "нет ни одной. \n"_cp;
   str.ne = *kit::askKey(evms(), machine);
 
-  // The name is stored as typed; one of blanks only would come back from the
-  // data file as no name at all, so it is asked again like an empty one.
-  kit::setText(str.fio, kit::askLine([] { std::cout << "Введите ФИО: \n"_cp; }, kFioTyped,
-                                     [](const std::string& typed) -> const char* {
-                                       return typed.find_first_not_of(' ') == std::string::npos ? "" : nullptr;
-                                     }));
+  // The name is stored as typed; a blank at either end would not come back
+  // from the data file, so such a name is asked again.
+  kit::setText(str.fio, kit::askLine([] { std::cout << "Введите ФИО: \n"_cp; }, kFioTyped, kit::nameCheck));
   kit::setText(str.shifr, askWord("Введите шифр: \n"_cp, kShifrTyped));
   kit::setText(str.data, askWord("Введите дату ( ДД.ММ.ГГ ): \n"_cp, kDataTyped));
   kit::setText(str.t1, askTime("Введите время начала работы ( ЧЧ-ММ ): \n"_cp));

@@ -58,11 +58,8 @@ int16_t askInRange(const char* prompt, int lowest, int highest) {
 std::string askName() {
   return kit::askLine([] { std::cout << "Введите ФИО:\n"_cp; }, kit::TypedInput::kTypedMax,
                       [](const std::string& s) -> const char* {
-                        if (s.empty()) return "";
                         if (s.size() > employee::kNameColumn) return "(в файле данных ФИО не длиннее 17 знаков)\n"_cp;
-                        if (s.front() == ' ' || s.back() == ' ')
-                          return "(ФИО не может начинаться или кончаться пробелом)\n"_cp;
-                        return nullptr;
+                        return kit::nameCheck(s);
                       },
                       kit::StdIn, kit::TypedInput::Rest::Ask);
 }

@@ -41,7 +41,8 @@ class Edits : public MachRun {
 TEST_F(Edits, KeyboardAdditionAsksAgainForWhatTheDataFileCouldNotHold) {
   std::string keys = "2x1";     // a stray key redraws the addition menu
   keys += "0\n15\n";            // machine 0 is refused; 15 is new
-  keys += "\n   \n" + e2e::u8s(u8"Орлова М.К.\n");  // an empty name and one of blanks are asked again
+  keys += "\n   \n";  // an empty name and one of blanks are asked again, and so are
+  keys += e2e::u8s(u8"Орлова М.К. \n Орлова М.К.\nОрлова М.К.\n");  // blanks at an end (not read back)
   keys += "A 1\n\nG707\n";      // a code with a blank, an empty one
   keys += "16.03 26\n16.03.26\n";
   keys += "9-00\n25-00\n09-60\n09:00\nab-cd\n22 00\n22-00\n";  // four characters, not a time, a blank
@@ -53,6 +54,7 @@ TEST_F(Edits, KeyboardAdditionAsksAgainForWhatTheDataFileCouldNotHold) {
   // a new machine comes last
   EXPECT_EQ(data(), kVisits + line("Орлова М.К."_cp, 15, "G707", "16.03.26", "22-00", "01-30"));
   EXPECT_TRUE(shown(r, u8"Введите номер ЭВМ:\nИмеются ЭВМ: 12, 3, 7.\n"));
+  EXPECT_TRUE(shown(r, u8"Введите ФИО:\n(ФИО не может начинаться или кончаться пробелом)\n"));
   EXPECT_TRUE(shown(r, u8"Введите шифр:\n(пробелы здесь недопустимы)\n"));
   EXPECT_TRUE(shown(r, u8"Введите дату ( ДД.ММ.ГГ ):\n(пробелы здесь недопустимы)\n"));
   EXPECT_TRUE(shown(r, u8"Введите время начала работы ( ЧЧ-ММ ):\n"
