@@ -26,10 +26,23 @@ __attribute__((used, section("__libfuzzer_extra_counters"))) static uint8_t g_co
 
 namespace fuzz {
 
+namespace {
+// A private copy of the program: a rebuild during a campaign must not change
+// (or, while it is being linked, break) the binary under test. It goes at
+// the end of the campaign, whether that is a normal end or a failed check.
+std::string g_privateExe;
+void removePrivateExe() {
+  if (!g_privateExe.empty()) unlink(g_privateExe.c_str());
+}
+}  // namespace
+
+// A failed check leaves the run's directory (the keys, the screens, the
+// errors and the files) where it was, for a look at what happened.
 void require(bool ok, const char* what, const std::string& detail) {
   if (ok) return;
   std::fprintf(stderr, "\n*** fuzz check failed: %s\n%s\n", what, detail.c_str());
   std::fflush(stderr);
+  removePrivateExe();
   std::abort();
 }
 
@@ -86,12 +99,6 @@ int timeoutSeconds() {
   return t ? std::atoi(t) : 20;
 }
 
-// A private copy of the program: a rebuild during a campaign must not change
-// (or, while it is being linked, break) the binary under test.
-std::string g_privateExe;
-void removePrivateExe() {
-  if (!g_privateExe.empty()) unlink(g_privateExe.c_str());
-}
 const std::string& privateCopy(const std::string& exe) {
   if (g_privateExe.empty()) {
     std::string tmpl = (tmpRoot() / "suite-fuzz-exe-XXXXXX").string();
