@@ -15,8 +15,6 @@
 
 namespace attend_test {
 
-inline std::string u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 // One data-file line as the write-back lays it out.
 inline std::string line(const char* fio, long nz, const char* gr, int a, int b, int c) {
   char buf[160];
@@ -59,7 +57,7 @@ class AttendRun : public ::testing::Test {
     EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
-  e2e::Run go(const char8_t* keys, int status = 0) const { return go(u8(keys), status); }
+  e2e::Run go(const char8_t* keys, int status = 0) const { return go(e2e::u8s(keys), status); }
 
   std::string dir = e2e::tempDir();
 };

@@ -66,7 +66,7 @@ TEST_F(AttendRun, CountsAboveTheLimitLeaveTheRecordOutAndItsLinesAreWrittenBackA
   EXPECT_EQ(data(), written);
   // The screen of a report: the row, the message, where the line stays.
   EXPECT_TRUE(shown(r, fullScreen(e2e::utf8(row("Борисов"_cp, 2, "G1", 17, 0, 0) + kRefused) +
-                                  u8(u8"Строка записи сохранится в файле данных (в конце), там ее можно исправить.\n"
+                                  e2e::u8s(u8"Строка записи сохранится в файле данных (в конце), там ее можно исправить.\n"
                                      u8"Нажмите Enter для продолжения..."))));
 
   // Nothing changes in a second run: every line is still there.
@@ -80,13 +80,13 @@ TEST_F(AttendRun, CountsAboveTheLimitLeaveTheRecordOutAndItsLinesAreWrittenBackA
          "12\n1\n "      // view
          "22\n1\n1 "     // students without absences
          "32\n1\n "      // ordering
-         "42" "2\n1\n" + u8(u8"Никто\n") + " "  // modification from the keyboard
+         "42" "2\n1\n" + e2e::u8s(u8"Никто\n") + " "  // modification from the keyboard
          "\x1b");
   for (const char8_t* question : {u8"Студентов какой группы просмотреть?\n", u8"По какой группе выводить сведения?\n",
                                   u8"Выберите группу:\n"})
-    EXPECT_TRUE(shown(r, fullScreen(u8(question) + "1. G1\n"))) << u8(question);
+    EXPECT_TRUE(shown(r, fullScreen(e2e::u8s(question) + "1. G1\n"))) << e2e::u8s(question);
   EXPECT_EQ(r.screens.find("2. G"), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"Имеются ФИО:\nАндреев\nДьяков\nЕгоров\n\nНикто\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Имеются ФИО:\nАндреев\nДьяков\nЕгоров\n\nНикто\n")), std::string::npos);
   EXPECT_EQ(rez(), reports + "\nСведения о пропусках студентов группы G1 ( в часах ): \n"_cp + kHead +
                        row("Андреев"_cp, 1, "G1", 16, 16, 16) + row("Дьяков"_cp, 5, "G1", 5, -5, 0) +
                        row("Егоров"_cp, 6, "G1", 0, 0, 0) + kBottom +
@@ -115,11 +115,11 @@ TEST_F(AttendRun, ViewerOrdersByCodesAndTheWriteBackGroupsTheFile) {
                        row("абрамов"_cp, 3, "G1", 0, 0, 3) + row("Ёлкин"_cp, 7, "G1", 0, 0, 0) + kBottom +
                        "\nСведения о пропусках студентов группы ИВТ-21 ( в часах ): \n"_cp + kHead +
                        row("Сидоров"_cp, 8, "ИВТ-21"_cp, 1, 1, 1) + kBottom);
-  EXPECT_TRUE(shownFirst(r, u8(u8"Сведения о пропусках студентов группы ИВТ-21 ( в часах ):\n╔═══")));
-  EXPECT_TRUE(shown(r, fullScreen(u8(u8"Студентов какой группы просмотреть?\n1. G1\n2. ИВТ-21\n"))));
+  EXPECT_TRUE(shownFirst(r, e2e::u8s(u8"Сведения о пропусках студентов группы ИВТ-21 ( в часах ):\n╔═══")));
+  EXPECT_TRUE(shown(r, fullScreen(e2e::u8s(u8"Студентов какой группы просмотреть?\n1. G1\n2. ИВТ-21\n"))));
   bool menu = false;
   for (const std::string& s : e2e::screens(r))
-    menu = menu || s == fullScreen(u8(u8" 1. Просмотр данных\n 2. Поиск\n 3. Упорядочение\n 4. Модификация\n Esc - выход\n"));
+    menu = menu || s == fullScreen(e2e::u8s(u8" 1. Просмотр данных\n 2. Поиск\n 3. Упорядочение\n 4. Модификация\n Esc - выход\n"));
   EXPECT_TRUE(menu);
   const std::string grouped = g1[0] + g1[1] + g1[2] + g1[3] + g1[4] + g1[5] + g1[6] + g2;
   EXPECT_EQ(data(), grouped);
@@ -149,9 +149,9 @@ TEST_F(AttendRun, SearchListsAddUpToTheGroupsSize) {
                        total(2));
   int choices = 0;
   for (const std::string& s : e2e::screens(r))
-    choices += s == fullScreen(u8(u8"1. Вывести студентов, не имеющих пропусков\n2. Вывести студентов, имеющих пропуски\n"));
+    choices += s == fullScreen(e2e::u8s(u8"1. Вывести студентов, не имеющих пропусков\n2. Вывести студентов, имеющих пропуски\n"));
   EXPECT_EQ(choices, 5);  // four reports, one redrawn after the wrong key
-  EXPECT_TRUE(shown(r, fullScreen(e2e::utf8(heading("G2", true)) + e2e::utf8(total(0)) + u8(u8"Нажмите Enter..."))));
+  EXPECT_TRUE(shown(r, fullScreen(e2e::utf8(heading("G2", true)) + e2e::utf8(total(0)) + e2e::u8s(u8"Нажмите Enter..."))));
 }
 
 TEST_F(AttendRun, OrderingPutsTheMostHoursFirstAndKeepsTheExchangeOrderOfTies) {
@@ -162,7 +162,7 @@ TEST_F(AttendRun, OrderingPutsTheMostHoursFirstAndKeepsTheExchangeOrderOfTies) {
   EXPECT_EQ(rez(), "\n\nСтуденты группы G1, имеющие пропуски: \n"_cp + names +
                        ranked("C", 5) + ranked("B", 3) + ranked("A", 3) +
                        "\n\nСтуденты группы G2, имеющие пропуски: \n"_cp + names);
-  EXPECT_TRUE(shown(r, fullScreen(u8(u8"\n\nСтуденты группы G2, имеющие пропуски: \n\n           ФИО      Всего пропусков\n\n"
+  EXPECT_TRUE(shown(r, fullScreen(e2e::u8s(u8"\n\nСтуденты группы G2, имеющие пропуски: \n\n           ФИО      Всего пропусков\n\n"
                                      u8"\nНажмите Enter..."))));
 }
 
@@ -186,10 +186,10 @@ TEST_F(AttendRun, WithoutGroupsTheSelectionsSaySoAndReturnToTheMenu) {
   data("");
   put("m.txt", line("Иванов"_cp, 1, "G1", 1, 1, 1).erase(17, 8));
   auto r = go("1 2 3 42 41m.txt\n \x1b");
-  const std::string none = u8(u8"Нет ни одной группы: данных о студентах нет.\n");
+  const std::string none = e2e::u8s(u8"Нет ни одной группы: данных о студентах нет.\n");
   for (const char8_t* question : {u8"Студентов какой группы просмотреть?\n", u8"По какой группе выводить сведения?\n",
                                   u8"Выберите группу:\n"})
-    EXPECT_TRUE(shown(r, fullScreen(u8(question) + none))) << u8(question);
+    EXPECT_TRUE(shown(r, fullScreen(e2e::u8s(question) + none))) << e2e::u8s(question);
   EXPECT_EQ(rez(), std::string("\nМодификация с клавиатуры:\n"_cp) + "\n\nМодификация из файла: \n"_cp + "\nG1 - такой группы нет!\n"_cp +
                        "\nМодификация завершена!\n"_cp);
   EXPECT_EQ(data(), "");
@@ -198,7 +198,7 @@ TEST_F(AttendRun, WithoutGroupsTheSelectionsSaySoAndReturnToTheMenu) {
 
 TEST_F(AttendRun, AMissingDataFileEndsTheProgramOnAClearedScreen) {
   auto r = go(" ", 1);
-  EXPECT_EQ(e2e::lastScreen(r), fullScreen(u8(u8"Не удается открыть файл данных!!")));
+  EXPECT_EQ(e2e::lastScreen(r), fullScreen(e2e::u8s(u8"Не удается открыть файл данных!!")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");
 }

@@ -48,7 +48,7 @@ TEST_F(Modif, AFileChangesEveryNamesakeAndSkipsTheLinesItCannotApply) {
   EXPECT_NE(r.screens.find(e2e::utf8("\nМодификация:\n"_cp + row("Сидоров"_cp, 4, "G2", 0, 0, 0) +
                                      row("Сидоров"_cp, 4, "G2", 4, 4, 4) + "\n\nМодификация:\n"_cp)),
             std::string::npos);
-  EXPECT_TRUE(shownFirst(r, u8(u8"Введите имя файла:\nm.txt\n")));
+  EXPECT_TRUE(shownFirst(r, e2e::u8s(u8"Введите имя файла:\nm.txt\n")));
 }
 
 TEST_F(Modif, ALineOutOfItsLayoutStopsTheFileAndTheEarlierChangesStay) {
@@ -78,7 +78,7 @@ TEST_F(Modif, ALineOutOfItsLayoutStopsTheFileAndTheEarlierChangesStay) {
 
 TEST_F(Modif, AFileThatCannotBeReadIsSaidOnTheScreenOnly) {
   auto r = go("41none.txt\n \x1b");
-  EXPECT_TRUE(shownFirst(r, u8(u8"\nНеверно задан файл!\n")));
+  EXPECT_TRUE(shownFirst(r, e2e::u8s(u8"\nНеверно задан файл!\n")));
   EXPECT_EQ(rez(), kFromFile);
 }
 
@@ -99,14 +99,14 @@ TEST_F(Modif, TheKeyboardChangesOneChosenCountOfEachNamesakeInTurn) {
                        "\nСтудент не найден!!"_cp);
   EXPECT_EQ(data(), line("Иванов"_cp, 1, "G1", 1, 16, 1) + line("Петров"_cp, 2, "G1", 2, 2, 2) +
                         line("Иванов"_cp, 3, "G1", 3, 3, 0) + line("Сидоров"_cp, 4, "G2", 0, 0, 0));
-  EXPECT_TRUE(shownFirst(r, u8(u8"\nВведите ФИО:\n\nИмеются ФИО:\nИванов\nПетров\nИванов\n\n")));
+  EXPECT_TRUE(shownFirst(r, e2e::u8s(u8"\nВведите ФИО:\n\nИмеются ФИО:\nИванов\nПетров\nИванов\n\n")));
   // The questions stay where they were first written; what was typed
   // before is cleared from the field.
-  const std::string kinds = u8(u8"По какому виду менять число пропусков?\n1. Лекции\n2. Практики\n3. Лабораторки\n");
+  const std::string kinds = e2e::u8s(u8"По какому виду менять число пропусков?\n1. Лекции\n2. Практики\n3. Лабораторки\n");
   EXPECT_TRUE(shownFirst(r, e2e::utf8(row("Иванов"_cp, 1, "G1", 1, 1, 1)) + kinds + "2\n" +
-                                u8(u8"Введите новое кол-во пропусков: 16\n") + e2e::utf8(row("Иванов"_cp, 1, "G1", 1, 16, 1)) +
+                                e2e::u8s(u8"Введите новое кол-во пропусков: 16\n") + e2e::utf8(row("Иванов"_cp, 1, "G1", 1, 16, 1)) +
                                 e2e::utf8(row("Иванов"_cp, 3, "G1", 3, 3, 3)) + kinds + "\n"));
-  EXPECT_TRUE(shownFirst(r, u8(u8"\nСтудент не найден!!\nНажмите Enter...\n")));
+  EXPECT_TRUE(shownFirst(r, e2e::u8s(u8"\nСтудент не найден!!\nНажмите Enter...\n")));
 }
 
 }  // namespace

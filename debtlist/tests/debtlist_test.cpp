@@ -15,7 +15,6 @@ namespace {
 using student_rows::cell;
 using student_rows::line;
 using student_rows::row;
-using student_rows::u8;
 
 const std::string exe = PROGRAM_PATH;
 
@@ -42,7 +41,7 @@ class Debtlist : public ::testing::Test {
     EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
     return r;
   }
-  e2e::Run go(const char8_t* keys) { return go(u8(keys)); }
+  e2e::Run go(const char8_t* keys) { return go(e2e::u8s(keys)); }
   std::string dir, written;
 };
 
@@ -80,9 +79,9 @@ TEST_F(Debtlist, TheLoadRefusesWrongMarksAndTheirGroupStaysRegistered) {
                        "\nИнформация о задолжниках каждой группы и всего потока: \n"_cp + "G1: \n\tАндреев - 2 долга; \n"_cp +
                        "\t"_cp + longName + " - 1 долг; \n\tДьяков - 1 долг; \n  Всего задолжников в G1: 3\n"_cp +
                        "ОДИН: \n  Всего задолжников в ОДИН: 0\n"_cp + "Всего задолжников на потоке: 3\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. G1\n2. ОДИН\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n1. G1\n2. ОДИН\n")));
   // The view names its group above the table.
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"ОДИН:\n╔════")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"ОДИН:\n╔════")));
 }
 
 TEST_F(Debtlist, StudentsWithTwoOrMoreDebtsMostFirst) {
@@ -101,7 +100,7 @@ TEST_F(Debtlist, GroupsByTheirNumberOfDebtorsMostFirst) {
   // G1 3, G2 2, G3 0, G4 1: G3 and G4 are exchanged.
   EXPECT_EQ(rez(), "\nУпорядочение групп в порядке убывания числа задолжников: \nГруппа     Кол-во здолжников\n\n"
                    "G1\t\t3\nG2\t\t2\nG4\t\t1\nG3\t\t0\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Группа     Кол-во здолжников\n\nG1              3\nG2              2\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Группа     Кол-во здолжников\n\nG1              3\nG2              2\n")));
 }
 
 TEST_F(Debtlist, DebtorsOfOneGroupOrOfTheWholeYear) {
@@ -117,10 +116,10 @@ TEST_F(Debtlist, DebtorsOfOneGroupOrOfTheWholeYear) {
   EXPECT_EQ(rez(), "\nИнформация о задолжниках из G2: \n\tБорисов - 4 долга; \n\tЕршов - 1 долг; \n"
                    "  Всего задолжников в G2: 2\n"_cp +
                        all + all);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Сведения по какой группе вывести?\n( Enter - по всем группам и потоку в целом )\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Сведения по какой группе вывести?\n( Enter - по всем группам и потоку в целом )\n"
                                         u8"1. G1\n2. G2\n3. G3\n\n4")));
   // On the screen the year's total ends the report without a line end.
-  EXPECT_NE(r.screens.find(u8(u8"  Всего задолжников в G3: 0\nВсего задолжников на потоке: 5\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"  Всего задолжников в G3: 0\nВсего задолжников на потоке: 5\n")), std::string::npos);
 }
 
 TEST_F(Debtlist, AdditionFromAFileGoesThroughTheLoad) {
@@ -143,11 +142,11 @@ TEST_F(Debtlist, AdditionFromAFileGoesThroughTheLoad) {
                        "\nНОВАЯ: \n"_cp + head + row("Кузнецов"_cp, 10, "НОВАЯ"_cp, 0, 0, 2, 2) +
                        row("Кузнецов"_cp, 10, "НОВАЯ"_cp, 0, 0, 2, 2) + bottom);
   // The new group is listed last; the choice says the additions last for the run.
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. G1\n2. G2\n3. G3\n4. НОВАЯ\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Дополнять с клавиатуры.....1\nДополнять из файла.........2\nEsc - в главное меню\n\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n1. G1\n2. G2\n3. G3\n4. НОВАЯ\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Дополнять с клавиатуры.....1\nДополнять из файла.........2\nEsc - в главное меню\n\n"
                                         u8"(Добавленные студенты учитываются до выхода из программы;\n"
                                         u8" файл данных при выходе не изменяется.)\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите имя файла:\nnofile.txt\nnofile.txt - неверное имя файла!\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите имя файла:\nnofile.txt\nnofile.txt - неверное имя файла!\n")));
 }
 
 TEST_F(Debtlist, AdditionFromTheKeyboardCountsTheDebtsAndReturnsAtOnce) {
@@ -163,20 +162,20 @@ TEST_F(Debtlist, AdditionFromTheKeyboardCountsTheDebtsAndReturnsAtOnce) {
                        "\nДобавление записи:\n"_cp + ivanov + "\nОтказ от добавления.\n"_cp +
                        "\nУпорядочение студентов с двумя и более долгами: \n\nФИО            Долги \n\n"
                        "Борисов\t4\nГусев\t3\nЖуков\t2\nАндреев\t2\nЗайцев\t2\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите название группы.\nИмеются группы:\n1. G1\n2. G2\n3. G3\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите название группы.\nИмеются группы:\n1. G1\n2. G2\n3. G3\n")));
   // The menu comes back at once: the outcome is only in the result file.
-  EXPECT_EQ(r.screens.find(u8(u8"Запись добавлена!")), std::string::npos);
-  EXPECT_EQ(r.screens.find(u8(u8"Отказ от добавления.")), std::string::npos);
+  EXPECT_EQ(r.screens.find(e2e::u8s(u8"Запись добавлена!")), std::string::npos);
+  EXPECT_EQ(r.screens.find(e2e::u8s(u8"Отказ от добавления.")), std::string::npos);
 }
 
 TEST_F(Debtlist, WithoutGroupsEveryReportIsEmpty) {
   data("");
   auto r = go(u8"1 3 4 5\n ");
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\nНет ни одной группы: данных о студентах нет.\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\nНет ни одной группы: данных о студентах нет.\n")));
   EXPECT_EQ(rez(), "\nУ всех студентов на потоке меньше двух задолженностей! \n"
                    "\nУпорядочение групп в порядке убывания числа задолжников: \nГруппа     Кол-во здолжников\n\n"
                    "\nИнформация о задолжниках каждой группы и всего потока: \nВсего задолжников на потоке: 0\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"У всех студентов на потоке меньше двух задолженностей!\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"У всех студентов на потоке меньше двух задолженностей!\n")));
 }
 
 TEST_F(Debtlist, AnEmptyNameOrAMissingFileEndsTheProgram) {
@@ -187,7 +186,7 @@ TEST_F(Debtlist, AnEmptyNameOrAMissingFileEndsTheProgram) {
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"d.dat"});
   r = e2e::run(exe, dir, "nofile.dat\n ");
   EXPECT_EQ(r.status, 1);  // a reported failure
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"d.dat", "rezult.rez"}));
   EXPECT_EQ(rez(), "");
 }
@@ -196,7 +195,7 @@ TEST_F(Debtlist, ReadsTheFileThatGradebkWrites) {
   // An 18-character name fills gradebk's name column.
   data(line("Иванов"_cp, 12, "МАТ-21"_cp, 5, 2, 0, 3) + line("Александровский-Ко"_cp, 1234567, "ФИЗ-22"_cp, 3, 3, 3, 3) +
        line("Сидоров"_cp, 7, "МАТ-21"_cp, -2, 0, 0, 5));
-  auto g = e2e::run(GRADEBK_PATH, dir, u8(u8"d.dat\ncФИЗ-22\n99\nОрлов О.О.\n2032y \x1b"));
+  auto g = e2e::run(GRADEBK_PATH, dir, e2e::u8s(u8"d.dat\ncФИЗ-22\n99\nОрлов О.О.\n2032y \x1b"));
   ASSERT_EQ(g.status, 0) << g.errors;
   written = e2e::readFile(path("d.dat"));
   go(u8"5\n ");
@@ -234,7 +233,7 @@ TEST(DebtlistExample, LoadsWithItsRefusedRecordAndTheAdditionFile) {
     e2e::writeFile(dir + "/" + f, e2e::readFile(std::string(EXAMPLES_DIR) + "/" + f));
   auto r = e2e::run(exe, dir, "debt.dat\n 22dopoln.txt\n  4 \x1b");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
+  EXPECT_EQ(r.screens.find(e2e::u8s(u8"Ошибка")), std::string::npos);
   std::string rez = e2e::readTextFile(dir + "/rezult.rez");
   auto count = [&](const std::string& what) {
     int n = 0;

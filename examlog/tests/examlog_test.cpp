@@ -15,7 +15,6 @@ namespace {
 using student_rows::cell;
 using student_rows::line;
 using student_rows::row;
-using student_rows::u8;
 
 const std::string exe = PROGRAM_PATH;
 
@@ -37,7 +36,7 @@ class Examlog : public ::testing::Test {
     EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }
-  e2e::Run go(const char8_t* keys, int status = 0) { return go(u8(keys), status); }
+  e2e::Run go(const char8_t* keys, int status = 0) { return go(e2e::u8s(keys), status); }
   // No group file, scratch file or anything else is left.
   void expectOnlyDataAndResult() const {
     EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"d.dat", "rezult.rez"}));
@@ -80,17 +79,17 @@ TEST_F(Examlog, ViewerOrdersByRecordBookNumberAndTheWriteBackGroupsTheFile) {
   EXPECT_EQ(data(), grouped);
   expectOnlyDataAndResult();
 
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. ФИЗ-22\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8" Сведения о студентах.\n╔════")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. ФИЗ-22\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8" Сведения о студентах.\n╔════")));
   bool menu = false;
   for (const std::string& s : e2e::screens(r)) {
     std::vector<std::string> rows;
     for (std::size_t p = 0, q; (q = s.find('\n', p)) != std::string::npos; p = q + 1) rows.push_back(s.substr(p, q - p));
-    menu = menu || (rows.size() >= 19 && rows[2] == u8(u8"        Вариант 3:") &&
-                    rows[4] == u8(u8"         1. Подсчет средних баллов") &&
-                    rows[8] == u8(u8"         5. Выборка по успеваемости") &&
-                    rows[11] == u8(u8"         Enter - просмотр данных") && rows[12] == u8(u8"         Esc - выход") &&
-                    rows[18].find(u8(u8"Выборка по успеваемости, 2026")) != std::string::npos);
+    menu = menu || (rows.size() >= 19 && rows[2] == e2e::u8s(u8"        Вариант 3:") &&
+                    rows[4] == e2e::u8s(u8"         1. Подсчет средних баллов") &&
+                    rows[8] == e2e::u8s(u8"         5. Выборка по успеваемости") &&
+                    rows[11] == e2e::u8s(u8"         Enter - просмотр данных") && rows[12] == e2e::u8s(u8"         Esc - выход") &&
+                    rows[18].find(e2e::u8s(u8"Выборка по успеваемости, 2026")) != std::string::npos);
   }
   EXPECT_TRUE(menu) << "the menu, its key lines and the credit line under them";
 
@@ -114,7 +113,7 @@ TEST_F(Examlog, AveragesDivideTheFourMarksByFourAndListTheBestFirst) {
   EXPECT_EQ(rez(),
             "\nСредние баллы группы G1:\n"
             "Жуков\t\t9999\nБорисов\t\t4.5\nАндреев\t\t4\nВасильев\t\t4\nГригорьев\t\t3.75\nЕгоров\t\t0\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nСредние баллы студентов группы G1:\nФИО                     Ср. балл\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"\nСредние баллы студентов группы G1:\nФИО                     Ср. балл\n"
                                         u8"Жуков           9999\nБорисов         4.5\n")));
   // Nothing changed; the write-back only groups the file.
   EXPECT_EQ(data(), line("Жуков"_cp, 7, "G1", 9999, 9999, 9999, 9999) + line("Андреев"_cp, 1, "G1", 4, 4, 4, 4) +
@@ -152,7 +151,7 @@ TEST_F(Examlog, SelectionByMarksShowsTheStudentsThatMeetTheCriterion) {
     keys.insert(keys.size() - 1, "x");
     auto r = go("5" + keys + " \x1b");
     EXPECT_EQ(rez(), c.rez);
-    EXPECT_EQ(screensStartingWith(r, u8(u8"1. Отобразить круглых пятерочников.\n2. Отобразить учащихся без троек.\n"
+    EXPECT_EQ(screensStartingWith(r, e2e::u8s(u8"1. Отобразить круглых пятерочников.\n2. Отобразить учащихся без троек.\n"
                                         u8"3. Отобразить учащихся только на трояки.\n")),
               1);
     EXPECT_EQ(data(), text);
@@ -174,9 +173,9 @@ TEST_F(Examlog, ModificationChangesOneMarkOfEveryNamesakeInPlace) {
                        row("Петров"_cp, 3, "G1", 3, 3, 3, 3) + row("Петров"_cp, 3, "G1", 3, 0, 3, 3) +
                        "\nМодификация завершена!\n"_cp + "Модификация оценки студенту Петров :\n"_cp +
                        "\nТакой студент здесь не учится!\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите ФИО:\n\nИмеются фамилии:\nПетров\nИванов\nПетров\n\nПетров\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите ФИО:\n\nИмеются фамилии:\nПетров\nИванов\nПетров\n\nПетров\n")));
   const std::string asked = e2e::utf8(row("Петров"_cp, 3, "G1", 3, 3, 3, 3)) +
-                            u8(u8"\nПо какой дисциплине менять оценку?\n\n1. Математика\n2. Физика\n3. Ин. яз\n"
+                            e2e::u8s(u8"\nПо какой дисциплине менять оценку?\n\n1. Математика\n2. Физика\n3. Ин. яз\n"
                                u8"4. Программирование\n\nВведите оценку:\n");
   EXPECT_TRUE(anyScreenStartsWith(r, asked));
   EXPECT_NE(r.screens.find(e2e::utf8(row("Петров"_cp, 3, "G1", 3, 0, 3, 3))), std::string::npos)
@@ -210,12 +209,12 @@ TEST_F(Examlog, AdditionsAskForTheGroupUnlistedAndANewGroupComesLast) {
                         line("Новиков Никол.Н."_cp, 77, "НОВ-1"_cp, 5, 0, 2, 3));
   // The existing groups are not listed under the prompt; asked again after
   // the long answer, on a clean screen.
-  EXPECT_EQ(screensStartingWith(r, u8(u8"Введите название группы:\n\n")), 4);
-  EXPECT_EQ(r.screens.find(u8(u8"Имеются группы")), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"Введите ФИО:\nНовиков Никол.Н.X\n")), std::string::npos);
+  EXPECT_EQ(screensStartingWith(r, e2e::u8s(u8"Введите название группы:\n\n")), 4);
+  EXPECT_EQ(r.screens.find(e2e::u8s(u8"Имеются группы")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Введите ФИО:\nНовиков Никол.Н.X\n")), std::string::npos);
   // A student added during the run is in the name list; the new group is last.
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите ФИО:\n\nИмеются фамилии:\nИванов\nОрлов\n\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. НОВ-1\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите ФИО:\n\nИмеются фамилии:\nИванов\nОрлов\n\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. НОВ-1\n")));
   expectOnlyDataAndResult();
 }
 
@@ -248,10 +247,10 @@ TEST_F(Examlog, WithoutGroupsEveryItemReturnsToTheMenu) {
   // View, averages, modification, deletion, selection; then an addition
   // makes the first group.
   auto r = go(u8"\n 1 2 4 5 3G1\n12\nОрлов\n5555y \x1b");
-  const std::string none = u8(u8"Нет ни одной группы: данных о студентах нет.\n");
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n") + none));
-  EXPECT_EQ(screensStartingWith(r, u8(u8"Выберите группу:\n") + none), 3);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"По какой группе вывести сведения?\n") + none));
+  const std::string none = e2e::u8s(u8"Нет ни одной группы: данных о студентах нет.\n");
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n") + none));
+  EXPECT_EQ(screensStartingWith(r, e2e::u8s(u8"Выберите группу:\n") + none), 3);
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"По какой группе вывести сведения?\n") + none));
   EXPECT_EQ(rez(), "\nДобавление записи:\n"_cp + row("Орлов"_cp, 12, "G1", 5, 5, 5, 5) + "\nЗапись добавлена!\n"_cp);
   EXPECT_EQ(data(), line("Орлов"_cp, 12, "G1", 5, 5, 5, 5));
   expectOnlyDataAndResult();
@@ -259,7 +258,7 @@ TEST_F(Examlog, WithoutGroupsEveryItemReturnsToTheMenu) {
 
 TEST_F(Examlog, AMissingDataFileEndsTheProgramOnACleanScreen) {
   auto r = go(u8" ", 1);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");
 }
@@ -268,7 +267,7 @@ TEST_F(Examlog, ReadsTheFileThatGradebkWrites) {
   data(line("Иванов"_cp, 12, "МАТ-21"_cp, 5, 4, 0, 3) + line("Петров"_cp, 1234567, "ФИЗ-22"_cp, 3, 3, 3, 3) +
        line("Сидоров"_cp, 7, "МАТ-21"_cp, -2, 5, 5, 5));
   // gradebk adds a student and writes the file back grouped.
-  auto g = e2e::run(GRADEBK_PATH, dir, u8(u8"d.dat\ncФИЗ-22\n99\nОрлов О.О.\n5432y \x1b"));
+  auto g = e2e::run(GRADEBK_PATH, dir, e2e::u8s(u8"d.dat\ncФИЗ-22\n99\nОрлов О.О.\n5432y \x1b"));
   ASSERT_EQ(g.status, 0) << g.errors;
   const std::string written = line("Иванов"_cp, 12, "МАТ-21"_cp, 5, 4, 0, 3) + line("Сидоров"_cp, 7, "МАТ-21"_cp, -2, 5, 5, 5) +
                               line("Петров"_cp, 1234567, "ФИЗ-22"_cp, 3, 3, 3, 3) + line("Орлов О.О."_cp, 99, "ФИЗ-22"_cp, 5, 4, 3, 2);

@@ -15,7 +15,6 @@ namespace {
 using student_rows::cell;
 using student_rows::line;
 using student_rows::row;
-using student_rows::u8;
 
 const std::string exe = PROGRAM_PATH;
 
@@ -46,7 +45,7 @@ class Gradebk : public ::testing::Test {
   std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
   // Runs with the data file name typed first.
   e2e::Run go(const char8_t* keys) {
-    e2e::Run r = e2e::run(exe, dir, "d.dat\n" + u8(keys));
+    e2e::Run r = e2e::run(exe, dir, "d.dat\n" + e2e::u8s(keys));
     EXPECT_EQ(r.status, 0) << r.errors;
     return r;
   }
@@ -85,23 +84,23 @@ TEST_F(Gradebk, ViewerOrdersByCodesAndTheWriteBackGroupsTheFile) {
   EXPECT_EQ(data(), grouped);
   expectOnlyDataAndResult();
 
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. ФИЗ-22\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8" Сведения о студентах.\n╔════")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n1. МАТ-21\n2. ФИЗ-22\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8" Сведения о студентах.\n╔════")));
   bool menu = false;
   for (const std::string& s : e2e::screens(r)) {
-    if (s.find(u8(u8"Меню:")) == std::string::npos) continue;
+    if (s.find(e2e::u8s(u8"Меню:")) == std::string::npos) continue;
     std::vector<std::string> rows;
     for (std::size_t p = 0, q; (q = s.find('\n', p)) != std::string::npos; p = q + 1)
       rows.push_back(s.substr(p, q - p));
-    menu = rows.size() == 25 && rows[22] == u8(u8"    Нажмите Space для просмотра данных или Esc для выхода.") &&
-           rows[8] == u8(u8"a) Упорядочение студентов по среднему баллу") &&
-           rows[12] == u8(u8"e) Подсчет средних баллов по дисциплине");
+    menu = rows.size() == 25 && rows[22] == e2e::u8s(u8"    Нажмите Space для просмотра данных или Esc для выхода.") &&
+           rows[8] == e2e::u8s(u8"a) Упорядочение студентов по среднему баллу") &&
+           rows[12] == e2e::u8s(u8"e) Подсчет средних баллов по дисциплине");
     if (menu) break;
   }
   EXPECT_TRUE(menu) << "the menu with its key hint at column 5, row 23";
 
   // The written file reads back to the same records.
-  auto again = e2e::run(exe, dir, u8(u8"d.dat\n\x1b"));
+  auto again = e2e::run(exe, dir, e2e::u8s(u8"d.dat\n\x1b"));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(data(), grouped);
   EXPECT_EQ(rez(), "");
@@ -138,8 +137,8 @@ TEST_F(Gradebk, DisciplineAveragesCountEveryStudentAndTheYearIsTheMeanOfGroups) 
             "\nУпорядочение групп по среднему баллу по дисциплине 'Математика':\n\nГруппа\t\tСр. балл\n\n"
             "МАТ-21\t\t5\nИНФ\t\t2.5\nФИЗ-22\t\t2\n"
             "Средний балл всего потока = 3.166667\n"_cp);  // (5 + 2 + 2.5) / 3, whatever the group sizes
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Средний балл группы МАТ-21 по дисциплине 'Физика' равен 3\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Упорядочение групп по среднему баллу по дисциплине 'Математика':\n\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Средний балл группы МАТ-21 по дисциплине 'Физика' равен 3\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Упорядочение групп по среднему баллу по дисциплине 'Математика':\n\n"
                                         u8"Группа          Ср. балл\n\nМАТ-21          5\nИНФ             2.5\n"
                                         u8"ФИЗ-22          2\n\nСредний балл всего потока = 3.166667\n")));
   EXPECT_EQ(data(), line("Андреев"_cp, 1, "МАТ-21"_cp, 5, 5, 3, 3) + line("Борисов"_cp, 2, "МАТ-21"_cp, 5, 4, 3, 3) +
@@ -165,7 +164,7 @@ TEST_F(Gradebk, ModificationChangesEveryRecordWithTheNumberInPlace) {
                        head + row("Волков"_cp, 7, "G2", 5, 4, 3, 2) + bottom + "\nМодификация завершена!\n"_cp +
                        "Поиск студента для модификации с номером зачетки 12:\n"
                        "\nТакой студент здесь не учится!\n"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nТакой студент здесь не учится!\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"\nТакой студент здесь не учится!\n")));
   expectOnlyDataAndResult();
 }
 
@@ -196,12 +195,12 @@ TEST_F(Gradebk, TooLongGroupsAndNamesAreTypedWholeAndAskedAgain) {
   // echo shows every character) and asked for again, not cut to 9 or 16.
   auto r = go(u8"cABCDEFGHIJ\nABCDEFGH\n12\nАбвгдежзиклмнопрс\nАбв\n5555y \x1b");
   EXPECT_EQ(data(), line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Абв"_cp, 12, "ABCDEFGH", 5, 5, 5, 5));
-  EXPECT_NE(r.screens.find(u8(u8"Имеются группы:\n1. МАТ-21\nABCDEFGHIJ\n")), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"Введите ФИО:\nАбвгдежзиклмнопрс\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Имеются группы:\n1. МАТ-21\nABCDEFGHIJ\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Введите ФИО:\nАбвгдежзиклмнопрс\n")), std::string::npos);
   int groupPrompts = 0, namePrompts = 0;
   for (const std::string& s : e2e::screens(r)) {
-    groupPrompts += s == u8(u8"Введите название группы.\nИмеются группы:\n1. МАТ-21\n") + std::string(22, '\n');
-    namePrompts += s == u8(u8"Введите ФИО:\n") + std::string(24, '\n');
+    groupPrompts += s == e2e::u8s(u8"Введите название группы.\nИмеются группы:\n1. МАТ-21\n") + std::string(22, '\n');
+    namePrompts += s == e2e::u8s(u8"Введите ФИО:\n") + std::string(24, '\n');
   }
   EXPECT_EQ(groupPrompts, 2);  // the prompt on a clean screen, once more after the long answer
   EXPECT_EQ(namePrompts, 2);
@@ -226,10 +225,10 @@ TEST_F(Gradebk, TextsTheDataFileCouldNotGiveBackAreRefused) {
       {u8"c1ГР-4567\n12345\n \nОрлов\n", u8"(ФИО не может начинаться или кончаться пробелом)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(u8(c.keys));
+    SCOPED_TRACE(e2e::u8s(c.keys));
     data(line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5));
     auto r = go((std::u8string(c.keys) + u8"4444y \x1b").c_str());
-    EXPECT_NE(r.screens.find(u8(c.note)), std::string::npos);
+    EXPECT_NE(r.screens.find(e2e::u8s(c.note)), std::string::npos);
     const std::string written =
         line("Иванов"_cp, 1, "МАТ-21"_cp, 5, 5, 5, 5) + line("Орлов"_cp, 12345, "1ГР-4567"_cp, 4, 4, 4, 4);
     EXPECT_EQ(data(), written);
@@ -273,11 +272,11 @@ TEST_F(Gradebk, WithoutGroupsEveryItemReturnsToTheMenu) {
          "d "
          "c\x1b");
   ASSERT_EQ(r.status, 0);
-  const std::string none = u8(u8"Нет ни одной группы: данных о студентах нет.\n");
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Студентов какой группы просмотреть?\n") + none));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Выберите группу:\n") + none));
+  const std::string none = e2e::u8s(u8"Нет ни одной группы: данных о студентах нет.\n");
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Студентов какой группы просмотреть?\n") + none));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Выберите группу:\n") + none));
   EXPECT_TRUE(anyScreenStartsWith(r, none));  // the year average of no group
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите название группы.\nИмеются группы:\n\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите название группы.\nИмеются группы:\n\n")));
   EXPECT_EQ(rez(), "");
   EXPECT_EQ(data(), "");
   expectOnlyDataAndResult();
@@ -291,9 +290,9 @@ TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
                            "          Борисов       2       G1    5    x    4    4\r\n"_cp +
                            line("Волков"_cp, 3, "G1", 3, 3, 3, 3);
   data(text);
-  auto r = e2e::run(exe, dir, "d.dat\n" + u8(u8"  1\n \x1b"));
+  auto r = e2e::run(exe, dir, "d.dat\n" + e2e::u8s(u8"  1\n \x1b"));
   EXPECT_EQ(r.status, 1);  // a bad line is a failure
-  EXPECT_NE(r.screens.find(u8(u8"Ошибка в строке 2 файла данных")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Ошибка в строке 2 файла данных")), std::string::npos);
   EXPECT_EQ(rez(), head + row("Андреев"_cp, 1, "G1", 5, 5, 5, 5) + bottom);
   EXPECT_EQ(data(), text);
   expectOnlyDataAndResult();
@@ -302,7 +301,7 @@ TEST_F(Gradebk, AMalformedDataFileIsLoadedUpToTheFaultAndNotRewritten) {
 TEST_F(Gradebk, AMissingDataFileEndsTheProgramOnACleanScreen) {
   auto r = e2e::run(exe, dir, "d.dat\n ");
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Не удается открыть файл данных!!\n\n")));
   EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(rez(), "");
 }

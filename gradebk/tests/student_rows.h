@@ -9,8 +9,6 @@
 
 namespace student_rows {
 
-inline std::string u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 // One data-file line in the layout the write-back lays out.
 inline std::string line(const char* fio, long nz, const char* gr, int a, int b, int c, int d) {
   char buf[160];

@@ -15,8 +15,6 @@ namespace {
 
 const std::string exe = PROGRAM_PATH;
 
-std::string u8(const char8_t* s) { return e2e::u8s(s); }
-
 // One data-file line: the department, the name and position columns of 18
 // characters right after it, the three salaries and the personnel number.
 std::string line(int no, const char* fio, const char* dl, int a, int b, int c, int tn) {
@@ -92,7 +90,7 @@ class Paysheet : public ::testing::Test {
   }
   int menusShown(const e2e::Run& r) const {
     int n = 0;
-    for (const std::string& s : e2e::screens(r)) n += s.find(u8(u8"1. Просмотр данных\n")) != std::string::npos;
+    for (const std::string& s : e2e::screens(r)) n += s.find(e2e::u8s(u8"1. Просмотр данных\n")) != std::string::npos;
     return n;
   }
 
@@ -114,8 +112,8 @@ TEST_F(Paysheet, ViewerOrdersByQuarterlyTotalInTheExchangeOrder) {
                        row(7, "Max", "y", 32767, 0, 0, 12, 32767) +
                        // an 18-character name stands whole and shifts its row
                        "║  7│Александровский-Ко │Главный бухгалтер │  100│  200│  300│     13║  600\n"_cp + bottom);
-  EXPECT_TRUE(shown(r, u8(u8"Данные по какому отделу просмотреть?\nИмеются отделы: 5, 7. \n")));
-  EXPECT_TRUE(shown(r, u8(u8"Отдел 7: \n╔═══╤")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"Данные по какому отделу просмотреть?\nИмеются отделы: 5, 7. \n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"Отдел 7: \n╔═══╤")));
 }
 
 TEST_F(Paysheet, MenuHasNoEscLineAndThePromptStandsWithoutATitle) {
@@ -125,7 +123,7 @@ TEST_F(Paysheet, MenuHasNoEscLineAndThePromptStandsWithoutATitle) {
   ASSERT_FALSE(screens.empty());
   // The first screen is the menu alone: no title, no name prompt, no Esc line.
   const std::string menu =
-      u8(u8"\n\n\n\n\n        Меню:\n\n1. Просмотр данных\n2. Модификация\n3. Определение среднего значения зарплаты\n");
+      e2e::u8s(u8"\n\n\n\n\n        Меню:\n\n1. Просмотр данных\n2. Модификация\n3. Определение среднего значения зарплаты\n");
   ASSERT_EQ(screens.front().substr(0, menu.size()), menu);
   EXPECT_EQ(screens.front().find_first_not_of(" \n", menu.size()), std::string::npos);
   EXPECT_EQ(rez(), "");
@@ -148,10 +146,10 @@ TEST_F(Paysheet, ModificationFileChangesEveryNamesakeAndReportsTheRest) {
                        row(1, "Иванов И.И."_cp, "Техник"_cp, 13000, 13000, 13500, 1077, 39500) +
                        row(1, "Петрова А.С."_cp, "Бухгалтер"_cp, 11000, 11000, 11500, 1034, 33500) + bottom);
   // On the screen each new row is followed by an empty line.
-  EXPECT_TRUE(shown(r, u8(u8"\nМодификация:\n║  1│      Иванов И.И. │         Инженер │12500│12500│13000│   1021║  38000\n"
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nМодификация:\n║  1│      Иванов И.И. │         Инженер │12500│12500│13000│   1021║  38000\n"
                           u8"║  1│      Иванов И.И. │         Инженер │13000│13000│13500│   1021║  39500\n\n"
                           u8"\nМодификация:\n")));
-  EXPECT_TRUE(shown(r, u8(u8"\nМодификация завершена!\n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nМодификация завершена!\n")));
 }
 
 TEST_F(Paysheet, MalformedModificationLineEndsTheFileAndKeepsEarlierChanges) {
@@ -184,7 +182,7 @@ TEST_F(Paysheet, MalformedModificationLineEndsTheFileAndKeepsEarlierChanges) {
 TEST_F(Paysheet, ModificationFileThatCannotBeOpenedIsSaid) {
   data(firm);
   auto r = go("21nofile.txt\n \x1b");
-  EXPECT_TRUE(shown(r, u8(u8"\nНеверно задан файл!\n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nНеверно задан файл!\n")));
   EXPECT_EQ(rez(), fileHeading);
 }
 
@@ -192,7 +190,7 @@ TEST_F(Paysheet, KeyboardModificationAsksForEveryNamesake) {
   data(firm);
   // Department 7 is asked again; month keys other than 1-3 (Esc among them)
   // do nothing; the fifth digit of 70000 would pass 32767 and is refused.
-  auto r = go(u8(u8"227\n1\nИванов И.И.\n\x1b" u8"43" u8"70000\n" u8"1" u8"1\n") + " 11\n \x1b");
+  auto r = go(e2e::u8s(u8"227\n1\nИванов И.И.\n\x1b" u8"43" u8"70000\n" u8"1" u8"1\n") + " 11\n \x1b");
   EXPECT_EQ(rez(), keyboardHeading + "\nИщем Иванов И.И. из отдела 1... \n"_cp +
                        row(1, "Иванов И.И."_cp, "Инженер"_cp, 12500, 12500, 13000, 1021, 38000) + "\n" +
                        row(1, "Иванов И.И."_cp, "Инженер"_cp, 12500, 12500, 7000, 1021, 32000) +
@@ -202,19 +200,19 @@ TEST_F(Paysheet, KeyboardModificationAsksForEveryNamesake) {
                        row(1, "Петрова А.С."_cp, "Бухгалтер"_cp, 11000, 11000, 11500, 1034, 33500) +
                        row(1, "Иванов И.И."_cp, "Инженер"_cp, 12500, 12500, 7000, 1021, 32000) +
                        row(1, "Иванов И.И."_cp, "Техник"_cp, 1, 9800, 9800, 1077, 19601) + bottom);
-  EXPECT_TRUE(shown(r, u8(u8"\nВведите ФИО: \n\nИмеются ФИО: \nИванов И.И.\nПетрова А.С.\nИванов И.И.\n\n")));
-  EXPECT_TRUE(shown(r, u8(u8"В каком месяце изменить зарплату?\n1 - Январь;  2 - Февраль;  3 - Март\n\n"
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nВведите ФИО: \n\nИмеются ФИО: \nИванов И.И.\nПетрова А.С.\nИванов И.И.\n\n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"В каком месяце изменить зарплату?\n1 - Январь;  2 - Февраль;  3 - Март\n\n"
                           u8"Введите новую зарплату: 7000\n║")));
-  EXPECT_TRUE(shown(r, u8(u8"\nНажмите Enter...\n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nНажмите Enter...\n")));
 }
 
 TEST_F(Paysheet, KeyboardNameIsTakenAsTyped) {
   data(firm);
   // Stored names are trimmed; a typed one is not, so a trailing blank finds nobody.
-  auto r = go(u8(u8"221\nПетрова А.С. \n") + " \x1b");
+  auto r = go(e2e::u8s(u8"221\nПетрова А.С. \n") + " \x1b");
   EXPECT_EQ(rez(), keyboardHeading + "\nИщем Петрова А.С.  из отдела 1... \n"_cp +
                        "\nСотрудник не найден!!"_cp);
-  EXPECT_TRUE(shown(r, u8(u8"\nСотрудник не найден!!\nНажмите Enter...\n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nСотрудник не найден!!\nНажмите Enter...\n")));
 }
 
 TEST_F(Paysheet, AveragesInTheirThreeModes) {
@@ -242,7 +240,7 @@ TEST_F(Paysheet, AveragesInTheirThreeModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(reinterpret_cast<const char*>(c.keys));
-    auto r = go("3" + u8(c.keys) + " \x1b");
+    auto r = go("3" + e2e::u8s(c.keys) + " \x1b");
     EXPECT_EQ(rez(), avgHeading + c.result);
     EXPECT_TRUE(shown(r, e2e::utf8(c.result))) << "the same line on the screen";
   }
@@ -272,7 +270,7 @@ TEST_F(Paysheet, EscAtTheFirstPromptWritesNothing) {
 
 TEST_F(Paysheet, EmptyDataFileHasNoDepartmentToOffer) {
   data("");
-  const std::string none = u8(u8"Имеются отделы: нет ни одного (файл данных пуст). \n");
+  const std::string none = e2e::u8s(u8"Имеются отделы: нет ни одного (файл данных пуст). \n");
   struct Case {
     const char* keys;
     std::string result;
@@ -292,14 +290,14 @@ TEST_F(Paysheet, EmptyDataFileHasNoDepartmentToOffer) {
   }
   // The position over the whole firm, and a modification file, find nothing.
   put("m.txt", change(1, "Иванов И.И."_cp, 1, 2, 3));
-  go(u8(u8"32" u8"1Инженер\n 21m.txt\n \x1b"));
+  go(e2e::u8s(u8"32" u8"1Инженер\n 21m.txt\n \x1b"));
   EXPECT_EQ(rez(), avgHeading + "Должность 'Инженер' не обнаружена!\n"_cp + fileHeading + "\n1 - такого отдела нет!\n"_cp +
                        fileDone);
 }
 
 TEST_F(Paysheet, MissingDataFileIsSaidAndTheRunFails) {
   auto r = go(" ", 1);
-  EXPECT_TRUE(shown(r, u8(u8"\nНе удается открыть файл данных!\n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"\nНе удается открыть файл данных!\n")));
   EXPECT_TRUE(e2e::exists(path("rezult.rez")));
   EXPECT_EQ(rez(), "");
   EXPECT_FALSE(e2e::exists(path("paysheet.dat")));
@@ -324,8 +322,8 @@ TEST_F(Paysheet, MalformedDataLineEndsTheLoadThere) {
     SCOPED_TRACE(c.what);
     data(good + good + c.bad + line(3, "Власов"_cp, "Бухгалтер"_cp, 700, 1500, 35, 3));
     auto r = go(" 13\n1\n \x1b", 1);  // department 3 stands after the bad line: not loaded
-    EXPECT_TRUE(shown(r, u8(u8"Ошибка в строке 3 файла данных: загрузка прервана, прочитано записей: 2.\n")));
-    EXPECT_TRUE(shown(r, u8(u8"Имеются отделы: 1. \n")));
+    EXPECT_TRUE(shown(r, e2e::u8s(u8"Ошибка в строке 3 файла данных: загрузка прервана, прочитано записей: 2.\n")));
+    EXPECT_TRUE(shown(r, e2e::u8s(u8"Имеются отделы: 1. \n")));
     EXPECT_EQ(rez(), head + row(1, "Андреев"_cp, "Инженер"_cp, 1000, 1500, 10, 1, 2510) +
                          row(1, "Андреев"_cp, "Инженер"_cp, 1000, 1500, 10, 1, 2510) + bottom);
   }
@@ -341,7 +339,7 @@ TEST_F(Paysheet, SampleFilesLoadAndApply) {
   EXPECT_EQ(res.find("Ошибка"_cp), std::string::npos);
   EXPECT_NE(res.find(" - такого отдела нет!\n"_cp), std::string::npos);
   EXPECT_NE(res.find(" - запись не найдена!\n"_cp), std::string::npos);
-  EXPECT_TRUE(shown(r, u8(u8"Имеются отделы: 1, 2, 3. \n")));
+  EXPECT_TRUE(shown(r, e2e::u8s(u8"Имеются отделы: 1, 2, 3. \n")));
   std::size_t tables = 0;
   for (std::size_t p = res.find(bottom); p != std::string::npos; p = res.find(bottom, p + 1)) ++tables;
   EXPECT_EQ(tables, 3u);

@@ -65,17 +65,17 @@ TEST_F(Staffdir, KeyboardAdditionTakesValuesAtTheEdgesOfTheirRanges) {
   // The new department is registered last.
   EXPECT_EQ(data(), d1 + d2 + line("Орлов"_cp, 2, "техник"_cp, 1950, 300, 5) +
                         line("Новиков А.С."_cp, 7, "инженер-прогр"_cp, 1800, 32000, 1));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите номер отдела:\nИмеются отделы: 1, 2.\n\n\n\n0")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите номер отдела:\nИмеются отделы: 1, 2, 7.\n\n\n\n2")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите номер отдела:\nИмеются отделы: 1, 2.\n\n\n\n0")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите номер отдела:\nИмеются отделы: 1, 2, 7.\n\n\n\n2")));
   // Each refused answer is followed by the prompt again, with its note.
-  const std::string longName = u8(u8"Введите ФИО:\n(в файле данных ФИО не длиннее 17 знаков)\n");
-  EXPECT_TRUE(anyScreenStartsWith(r, longName + u8(u8"Абвгдежзиклмнопрст\n")));  // after the 19
-  EXPECT_TRUE(anyScreenStartsWith(r, longName + u8(u8"Новиков А.С.\n")));  // after the 18
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите ФИО:\n(ФИО не может начинаться или кончаться пробелом)\nНовиков А.С.\n")));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите должность:\n(должность - одно слово, без пробелов)\nинженер-программист\n")));
+  const std::string longName = e2e::u8s(u8"Введите ФИО:\n(в файле данных ФИО не длиннее 17 знаков)\n");
+  EXPECT_TRUE(anyScreenStartsWith(r, longName + e2e::u8s(u8"Абвгдежзиклмнопрст\n")));  // after the 19
+  EXPECT_TRUE(anyScreenStartsWith(r, longName + e2e::u8s(u8"Новиков А.С.\n")));  // after the 18
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите ФИО:\n(ФИО не может начинаться или кончаться пробелом)\nНовиков А.С.\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите должность:\n(должность - одно слово, без пробелов)\nинженер-программист\n")));
   for (const char8_t* refused : {u8"Введите год рождения:\n1799\n", u8"Введите год рождения:\n10000\n",
                                  u8"Введите оклад:\n32001\n", u8"Введите оклад:\n0\n", u8"Введите табельный номер:\n0\n"})
-    EXPECT_TRUE(anyScreenStartsWith(r, u8(refused))) << u8(refused);
+    EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(refused))) << e2e::u8s(refused);
   expectFiles({"d.dat", "rezult.rez"});
 }
 
@@ -96,7 +96,7 @@ TEST_F(Staffdir, FileAdditionEchoesCountsAndRegistersNewDepartments) {
                        "Дополнение:\n"_cp + head + row("Ким"_cp, 2, "техник"_cp, 1990, 200, 60) + bottom +
                        "\nДополнено 1 записей. \n"_cp + "Ошибка в строке 2 файла дополнения: чтение прекращено.\n"_cp +
                        newReport + "  1\t\t\t2\n  2\t\t\t1\n  4\t\t\t1\n  3\t\t\t0\n");
-  EXPECT_NE(r.screens.find(u8(u8"╚═════════════════════╧═══╧═══════════════╧═══════╧═════════╧═════════╝\n"
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"╚═════════════════════╧═══╧═══════════════╧═══════╧═════════╧═════════╝\n"
                               u8"Дополнено 3 записей.\n")),
             std::string::npos);
   EXPECT_EQ(data(), d1 + line("Новиков А.С."_cp, 1, "инженер"_cp, 1980, 270, 51) + a2 + d2 +
@@ -119,9 +119,9 @@ TEST_F(Staffdir, SearchBoundsAreStrictAndAddedRecordsAreFound) {
                        row("Новый"_cp, 2, "инженер"_cp, 1969, 299, 7) + bottom +
                        "\n\nСотрудники отдела 5 с окладом больше 200, но меньше 300,\nродившихся позже 1900, но раньше 2000:\n"_cp +
                        head + bottom + none);
-  EXPECT_NE(r.screens.find(u8(u8"Вывести сотрудников, получающих больше 100 но меньше 300\nродившихся позже 1950 но раньше 1970\n")),
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Вывести сотрудников, получающих больше 100 но меньше 300\nродившихся позже 1950 но раньше 1970\n")),
             std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"╚═════════════════════╧═══╧═══════════════╧═══════╧═════════╧═════════╝\n"
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"╚═════════════════════╧═══╧═══════════════╧═══════╧═════════╧═════════╝\n"
                               u8"Ни один сотрудник не попадает под критерии отбора.\n")),
             std::string::npos);
 }
@@ -159,9 +159,9 @@ TEST_F(Staffdir, WithoutDepartmentsTheAdditionRegistersTheFirst) {
   auto r = go(u8"\n 3 2 "
               "113\nИванов\nинженер\n1960\n300\n1\ny "
               "2 \n3\n \x1b");
-  const std::string none = u8(u8"Имеются отделы: нет ни одного (файл данных пуст).\n");
-  EXPECT_EQ(screensStartingWith(r, u8(u8"Сотрудников какого отдела просмотреть?\n") + none), 2);  // the viewer, the search
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Введите номер отдела:\n") + none + "\n\n\n3"));
+  const std::string none = e2e::u8s(u8"Имеются отделы: нет ни одного (файл данных пуст).\n");
+  EXPECT_EQ(screensStartingWith(r, e2e::u8s(u8"Сотрудников какого отдела просмотреть?\n") + none), 2);  // the viewer, the search
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Введите номер отдела:\n") + none + "\n\n\n3"));
   const std::string ivanov = row("Иванов"_cp, 3, "инженер"_cp, 1960, 300, 1);
   EXPECT_EQ(rez(), newReport + "\nДобавление записи:\n"_cp + ivanov + "\nЗапись добавлена!\n"_cp + newReport + "  3\t\t\t1\n" +
                        "Отдел 3\n"_cp + head + ivanov + bottom);
@@ -173,7 +173,7 @@ TEST_F(Staffdir, AMissingDataFileIsSaidBelowThePrompt) {
   // The name takes at most 9 characters: "abcdefghij.dat" comes out as "abcdefghi".
   auto r = e2e::run(exe, dir, "abcdefghij.dat\n ");
   EXPECT_EQ(r.status, 1);  // a reported failure
-  EXPECT_TRUE(anyScreenStartsWith(r, tabs(u8(u8"\n\t\tУчет сотрудников отделов, 2026\n\n\t\t\t\tВариант 11.\n\n\n\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, tabs(e2e::u8s(u8"\n\t\tУчет сотрудников отделов, 2026\n\n\t\t\t\tВариант 11.\n\n\n\n"
                                              u8"\t\tСистема обработки данных о сотрудниках\n"
                                              u8"\t\t         ряда отделов предприятия.\n\n\n"
                                              u8"\t\tВведите имя файла данных: abcdefghi\nНе удается открыть файл!\n"))));
@@ -185,10 +185,10 @@ TEST(StaffdirExample, TheAdditionFileJoinsTheSampleData) {
   std::string dir = e2e::tempDir();
   for (const char* f : {"staff.dat", "dopoln.txt"})
     e2e::writeFile(dir + "/" + f, e2e::readFile(std::string(EXAMPLES_DIR) + "/" + f));
-  auto r = e2e::run(exe, dir, u8(u8"staff.dat\n12dopoln.txt\n 2 \x1b"));
+  auto r = e2e::run(exe, dir, e2e::u8s(u8"staff.dat\n12dopoln.txt\n 2 \x1b"));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"Дополнено 3 записей.")), std::string::npos);
+  EXPECT_EQ(r.screens.find(e2e::u8s(u8"Ошибка")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Дополнено 3 записей.")), std::string::npos);
   const std::string back = e2e::readFile(dir + "/staff.dat");
   EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 13);
   EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());

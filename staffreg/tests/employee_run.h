@@ -15,8 +15,6 @@
 
 namespace staff_test {
 
-inline std::string u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 // One data-file line as the write-back lays it out.
 inline std::string line(const char* fio, int no, const char* dl, int godR, int oklad, int tn) {
   char buf[160];
@@ -83,7 +81,7 @@ class StaffRun : public ::testing::Test {
   // Runs `exe` with the data file name typed first, then `keys`.
   // `status`: 1 for a run that reported a failure (a missing file, a bad line).
   e2e::Run go(const std::string& exe, const char8_t* keys, int status = 0) {
-    e2e::Run r = e2e::run(exe, dir, "d.dat\n" + u8(keys));
+    e2e::Run r = e2e::run(exe, dir, "d.dat\n" + e2e::u8s(keys));
     EXPECT_EQ(r.status, status) << r.errors;
     return r;
   }

@@ -48,9 +48,9 @@ TEST_F(Staffreg, ViewerOrdersByNameAndTheWriteBackGroupsTheFile) {
 
   // The number is typed at column 1, row 6, the message kept above the
   // prompt asked again.
-  const std::string prompt = u8(u8"Сотрудников какого отдела просмотреть?\nИмеются отделы: 3, 1.\n");
+  const std::string prompt = e2e::u8s(u8"Сотрудников какого отдела просмотреть?\nИмеются отделы: 3, 1.\n");
   EXPECT_TRUE(anyScreenStartsWith(r, prompt + "\n\n\n7\n"));
-  EXPECT_EQ(screensStartingWith(r, u8(u8"\nТакого отдела не существует!\n") + prompt + "\n"), 4);  // at 0, 0\n, 3, 3\n
+  EXPECT_EQ(screensStartingWith(r, e2e::u8s(u8"\nТакого отдела не существует!\n") + prompt + "\n"), 4);  // at 0, 0\n, 3, 3\n
 
   auto again = e2e::run(exe, dir, "d.dat\n\x1b");  // the written file reads back the same
   EXPECT_EQ(again.status, 0);
@@ -84,13 +84,13 @@ TEST_F(Staffreg, DeletionsAreCountedAndReportedLargestFirst) {
                        row("Лисин"_cp, 2, "техник"_cp, 1977, 270, 8) + "\nЗапись удалена\n"_cp + report +
                        "  3\t\t\t3\n  2\t\t\t2\n  1\t\t\t1\n" + "Отдел 1\n"_cp + head + bottom);
   // The file deletion is on the screen only.
-  EXPECT_NE(r.screens.find(u8(u8"Поиск записей для удаления:\n\n║                    А│  3│        инженер│   1972│"
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Поиск записей для удаления:\n\n║                    А│  3│        инженер│   1972│"
                               u8"      220│        3║\n\nЗапись удалена!\n║                    А│  3│        механик│")),
             std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"\nНеверный номер отдела - 7\n")), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"Поиск записей для удаления:\n\n\nНе найдено записей для удаления.\n")), std::string::npos);
-  EXPECT_TRUE(anyScreenStartsWith(r, tabs(u8(u8"Отдел\t\tКол-во удал. записей\n\n  3\t\t\t3\n  2\t\t\t2\n  1\t\t\t1\n"))));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nВведите ФИО для удаления:\nИмеются ФИО:\nБыков\nЛисин\nЛисин\n\n")));
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"\nНеверный номер отдела - 7\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Поиск записей для удаления:\n\n\nНе найдено записей для удаления.\n")), std::string::npos);
+  EXPECT_TRUE(anyScreenStartsWith(r, tabs(e2e::u8s(u8"Отдел\t\tКол-во удал. записей\n\n  3\t\t\t3\n  2\t\t\t2\n  1\t\t\t1\n"))));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"\nВведите ФИО для удаления:\nИмеются ФИО:\nБыков\nЛисин\nЛисин\n\n")));
   // Department 1 is empty but still offered, and writes no line.
   EXPECT_EQ(data(), line("Быков"_cp, 2, "техник"_cp, 1971, 210, 2) + line("В"_cp, 3, "инженер"_cp, 1975, 250, 6));
   expectFiles({"d.dat", "del.txt", "rezult.rez"});
@@ -115,9 +115,9 @@ TEST_F(Staffreg, SearchTakesThePositionAsTypedAndStrictBounds) {
                        head + bottom + none +
                        "\n\nСотрудники отдела 2 с окладом больше 300, но меньше 100,\nродившихся позже 1970, но раньше 1950:\n"_cp +
                        head + bottom + none);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nВведите должность для поиска:\nИмеются должности:\nинженер\nинженер\nинженер\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"\nВведите должность для поиска:\nИмеются должности:\nинженер\nинженер\nинженер\n"
                                         u8"инженер\nинженер\nинженер\nинженер\nтехник\n\n")));
-  EXPECT_NE(r.screens.find(u8(u8"Вывести сотрудников должности инженер, получающих больше 100 но меньше 300\n"
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Вывести сотрудников должности инженер, получающих больше 100 но меньше 300\n"
                               u8"родившихся позже 1950 но раньше 1970\n")),
             std::string::npos);
   expectFiles({"d.dat", "rezult.rez"});
@@ -135,7 +135,7 @@ TEST_F(Staffreg, ModificationFileChangesEveryMatchInPlaceOnTheScreenOnly) {
       "1 Петров П.П.      999 400\r\n"
       "9 Сидоров          100 200\r\n"_cp);
   auto r = go(u8"41mod.txt\n \n1\n \x1b");
-  EXPECT_NE(r.screens.find(u8(u8"Модификация:\n"
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Модификация:\n"
                               u8"║          Иванов И.И.│  1│        инженер│   1960│      300│        1║\n"
                               u8"║          Иванов И.И.│  1│        инженер│   1960│      350│        1║\n"
                               u8"Модификация:\n"
@@ -167,14 +167,14 @@ TEST_F(Staffreg, ModificationAtTheKeyboardAsksTheNewSalaryForEachMatch) {
                        row("Иванов И.И."_cp, 1, "механик"_cp, 1965, 300, 3) + "\n" +
                        row("Иванов И.И."_cp, 1, "механик"_cp, 1965, 370, 3) +
                        "\nМодификация:\n\nИщем Никто с окладом 100\n\nСотрудник не найден!!"_cp);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nВведите ФИО:\n\nИмеются ФИО ( с окладами ):\n       Иванов И.И.  -  300\n"
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"\nВведите ФИО:\n\nИмеются ФИО ( с окладами ):\n       Иванов И.И.  -  300\n"
                                         u8"       Петров П.П.  -  250\n       Иванов И.И.  -  300\n\n")));
-  EXPECT_NE(r.screens.find(u8(u8"\nВведите оклад для поиска:\nx\n(нужно число от 0 до 32767)\n\nВведите оклад для поиска:\n300\n")),
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"\nВведите оклад для поиска:\nx\n(нужно число от 0 до 32767)\n\nВведите оклад для поиска:\n300\n")),
             std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"Сколько теперь у нас будет получать товарищ Иванов И.И.?   40000\n(нужно число от 0 до 32767)\n"
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Сколько теперь у нас будет получать товарищ Иванов И.И.?   40000\n(нужно число от 0 до 32767)\n"
                               u8"Сколько теперь у нас будет получать товарищ Иванов И.И.?   12 13\n")),
             std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"\nНажмите Enter...\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"\nНажмите Enter...\n")), std::string::npos);
   EXPECT_EQ(data(), line("Иванов И.И."_cp, 1, "инженер"_cp, 1960, 360, 1) + line("Петров П.П."_cp, 1, "техник"_cp, 1970, 250, 2) +
                         line("Иванов И.И."_cp, 1, "механик"_cp, 1965, 370, 3) +
                         line("Иванов И.И."_cp, 2, "инженер"_cp, 1967, 300, 5));
@@ -213,7 +213,7 @@ TEST_F(Staffreg, FilesThatCannotBeReadStopAtTheirLine) {
     if (!c.otherFile.empty()) put("f.txt", c.otherFile);
     bool dataFault = c.otherFile.empty();  // a bad line of the data file is a reported failure
     auto r = go((std::u8string(c.keys) + u8"\x1b").c_str(), dataFault ? 1 : 0);
-    EXPECT_NE(r.screens.find(u8(c.shown)), std::string::npos);
+    EXPECT_NE(r.screens.find(e2e::u8s(c.shown)), std::string::npos);
     EXPECT_EQ(data(), c.dataAfter.empty() ? c.dataFile : c.dataAfter);
     EXPECT_EQ(rez(), "");  // the changes by file are on the screen only
     std::filesystem::remove(path("f.txt"));
@@ -225,8 +225,8 @@ TEST_F(Staffreg, FileNamesThatCannotBeOpenedAreSaidAndNoGroupIsMade) {
   // The deletion file name takes at most 9 characters: "udalenie.txt"
   // comes out as "udalenie." and is not found.
   auto r = go(u8"11udalenie.txt\n 41nofile.txt\n \x1b");
-  EXPECT_NE(r.screens.find(u8(u8"Введите имя файла:\nudalenie.\n\nНеверно указан файл!\n")), std::string::npos);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"\nНеверно задан файл!\n")));
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"Введите имя файла:\nudalenie.\n\nНеверно указан файл!\n")), std::string::npos);
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"\nНеверно задан файл!\n")));
   EXPECT_EQ(rez(), "");
   expectFiles({"d.dat", "rezult.rez"});
 }
@@ -234,11 +234,11 @@ TEST_F(Staffreg, FileNamesThatCannotBeOpenedAreSaidAndNoGroupIsMade) {
 TEST_F(Staffreg, WithoutDepartmentsEveryPromptReturnsToTheMenu) {
   data("");
   auto r = go(u8"\n 12 2 3 42 11nofile\n \x1b");
-  const std::string none = u8(u8"Имеются отделы: нет ни одного (файл данных пуст).\n");
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Сотрудников какого отдела просмотреть?\n") + none));
+  const std::string none = e2e::u8s(u8"Имеются отделы: нет ни одного (файл данных пуст).\n");
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Сотрудников какого отдела просмотреть?\n") + none));
   EXPECT_TRUE(anyScreenStartsWith(
-      r, u8(u8"1. Удаление по данным, взятым из файла\n2. Удаление с клавиатуры\nИз какого отдела удалить?\n") + none));
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"1. Модификация из файла\n2. Модификация с клавиатуры\n\nВведите номер отдела:\n") + none));
+      r, e2e::u8s(u8"1. Удаление по данным, взятым из файла\n2. Удаление с клавиатуры\nИз какого отдела удалить?\n") + none));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"1. Модификация из файла\n2. Модификация с клавиатуры\n\nВведите номер отдела:\n") + none));
   EXPECT_EQ(rez(), "\n\nОпределение кол-ва удал. записей:\n\nОтдел\t\tКол-во удал. записей\n\n\nМодификация:\n"_cp);
   EXPECT_EQ(data(), "");
   expectFiles({"d.dat", "rezult.rez"});
@@ -246,7 +246,7 @@ TEST_F(Staffreg, WithoutDepartmentsEveryPromptReturnsToTheMenu) {
 
 TEST_F(Staffreg, AMissingDataFileEndsTheProgramOnAClearedScreen) {
   auto r = go(u8" ", 1);
-  EXPECT_TRUE(anyScreenStartsWith(r, u8(u8"Не удается открыть файл данных!!\n\n")));
+  EXPECT_TRUE(anyScreenStartsWith(r, e2e::u8s(u8"Не удается открыть файл данных!!\n\n")));
   expectFiles({"rezult.rez"});
   EXPECT_EQ(rez(), "");
 }
@@ -255,11 +255,11 @@ TEST(StaffregExample, DeletionAndModificationFilesApplyWhole) {
   std::string dir = e2e::tempDir();
   for (const char* f : {"staff.dat", "udal.txt", "modif.txt"})
     e2e::writeFile(dir + "/" + f, e2e::readFile(std::string(EXAMPLES_DIR) + "/" + f));
-  auto r = e2e::run(exe, dir, u8(u8"staff.dat\n11udal.txt\n 41modif.txt\n 2 \x1b"));
+  auto r = e2e::run(exe, dir, e2e::u8s(u8"staff.dat\n11udal.txt\n 41modif.txt\n 2 \x1b"));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screens.find(u8(u8"Ошибка")), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"\nНеверный номер отдела - 7\n")), std::string::npos);
-  EXPECT_NE(r.screens.find(u8(u8"7 Орлов А.А. 250 - запись не найдена!\n\nМодификация завершена!")), std::string::npos);
+  EXPECT_EQ(r.screens.find(e2e::u8s(u8"Ошибка")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"\nНеверный номер отдела - 7\n")), std::string::npos);
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"7 Орлов А.А. 250 - запись не найдена!\n\nМодификация завершена!")), std::string::npos);
   const std::string back = e2e::readFile(dir + "/staff.dat");
   EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 8);  // two of ten deleted
   EXPECT_NE(back.find(line("Смирнова Е.Н."_cp, 1, "бухгалтер"_cp, 1971, 310, 8)), std::string::npos);
