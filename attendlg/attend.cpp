@@ -1,6 +1,8 @@
 #include "cp.h"
 #include "attend.h"
 
+#include "sys.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,11 +88,11 @@ std::optional<int> chooseGroup(const char* question) {
 
 // ---- the records the load leaves out ----
 
-std::optional<std::string> linesOf(const std::string& fsPath, const std::vector<std::pair<long, long>>& spans,
+std::optional<std::string> linesOf(const kit::FileSource& src, const std::vector<std::pair<long, long>>& spans,
                                    int& err) {
-  int fd = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
+  kit::sys::Fd fd(kit::openRegular(src, err));
+  if (fd.fd < 0) {
+    if (err == kit::kNotRegular) err = EINVAL;
     return std::nullopt;
   }
   std::string out;
@@ -99,11 +101,9 @@ std::optional<std::string> linesOf(const std::string& fsPath, const std::vector<
   bool inLastLine = false;  // the bytes of the line being read are taken
   char block[1 << 16];
   for (;;) {
-    ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = kit::sys::read(fd.fd, block, sizeof block);
     if (n < 0) {
       err = errno;
-      close(fd);
       return std::nullopt;
     }
     if (n == 0 || span == spans.size()) break;
@@ -116,22 +116,25 @@ std::optional<std::string> linesOf(const std::string& fsPath, const std::vector<
       }
     }
   }
-  close(fd);
+  if (!fd.closeNow()) {
+    err = errno;
+    return std::nullopt;
+  }
   if (inLastLine) out += out.back() == '\r' ? "\n" : "\r\n";
   return out;
 }
 
-kit::LoadOutcome Store::load(const std::string& fsPath, bool echo) {
+kit::LoadOutcome Store::load(const kit::FileSource& src, bool echo) {
   kept_.clear();
   keptError_ = 0;
   leftOut = 0;
-  kit::LoadOutcome out = GroupStore::load(fsPath, echo);
+  kit::LoadOutcome out = GroupStore::load(src, echo);
   if (!out.opened || leftOut == 0) return out;
 
   // The same records read again, to find the lines of those left out.
   kit::TextReader in;
-  if (!in.open(fsPath)) {
-    keptError_ = errno ? errno : EIO;
+  if (!in.open(src)) {
+    keptError_ = in.openError() > 0 ? in.openError() : EIO;
     return out;
   }
   std::vector<std::pair<long, long>> spans;
@@ -149,7 +152,7 @@ kit::LoadOutcome Store::load(const std::string& fsPath, bool echo) {
     return out;
   }
   int err = 0;
-  std::optional<std::string> lines = linesOf(fsPath, spans, err);
+  std::optional<std::string> lines = linesOf(src, spans, err);
   if (!lines) {
     keptError_ = err;
     return out;
@@ -160,24 +163,12 @@ kit::LoadOutcome Store::load(const std::string& fsPath, bool echo) {
   return out;
 }
 
-bool Store::writeLines(int fd, int& err) {
+bool Store::keptLines(std::string& lines, int& err) const {
   if (keptError_ != 0) {
     err = keptError_;
     return false;
   }
-  if (!GroupStore::writeLines(fd, err)) return false;
-  const char* p = kept_.data();
-  std::size_t n = kept_.size();
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) {
-      err = errno;
-      return false;
-    }
-    p += w;
-    n -= std::size_t(w);
-  }
+  lines = kept_;
   return true;
 }
 

@@ -44,7 +44,7 @@ using Groups = kit::Registry<GroupKey>;
 // order given (ascending, not overlapping), exactly as the file holds them,
 // each with its own line end; a last line without one gets CR LF. Nothing,
 // with errno in `err`, when the file cannot be read.
-std::optional<std::string> linesOf(const std::string& fsPath, const std::vector<std::pair<long, long>>& spans,
+std::optional<std::string> linesOf(const kit::FileSource& src, const std::vector<std::pair<long, long>>& spans,
                                    int& err);
 
 // The group store with the records the load leaves out: their lines are kept
@@ -53,8 +53,10 @@ std::optional<std::string> linesOf(const std::string& fsPath, const std::vector<
 class Store : public kit::GroupStore<Tstr, GroupKey> {
  public:
   using GroupStore::GroupStore;
-  kit::LoadOutcome load(const std::string& fsPath, bool echo) override;
-  bool writeLines(int fd, int& err) override;
+  kit::LoadOutcome load(const kit::FileSource& src, bool echo) override;
+
+ protected:
+  bool keptLines(std::string& lines, int& err) const override;
 
  private:
   std::string kept_;    // the left-out records' lines, in file order

@@ -66,7 +66,7 @@ void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline) {
 
 kit::TextReader::Got readEntry(kit::TextReader& in, long& badLine, std::string& ap, int16_t* numbers, int count) {
   using Got = kit::TextReader::Got;
-  Got g = in.word(ap);
+  Got g = in.word(ap, kApMax);
   if (g != Got::Ok) return g;  // End: no entry begins
   if (ap.size() > kApMax) return Got::Bad;
   for (int i = 0; i < count; ++i) {

@@ -17,6 +17,7 @@
 
 #include "cp866.h"
 #include "frontends.h"
+#include "sys.h"
 #include "textout.h"
 
 namespace kit {
@@ -91,6 +92,8 @@ void installSignals() {
   sigemptyset(&fs.sa_mask);
   fs.sa_flags = SA_SIGINFO | SA_RESTART;
   sigaction(SIGXFSZ, &fs, nullptr);
+  // A file call cut short by one of them is not tried again: the run ends.
+  sys::setInterruptCheck([] { return g_signal != 0; });
 }
 
 void endAtExit() { consoleEnd(); }

@@ -156,7 +156,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         break;
       }
       case Column::Read::Word: {
-        g = c.sameLine && !first ? in.wordOnLine(s) : in.word(s);
+        g = c.sameLine && !first ? in.wordOnLine(s, c.capacity()) : in.word(s, c.capacity());
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok || s.size() > c.capacity()) return bad();

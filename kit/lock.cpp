@@ -7,40 +7,43 @@
 
 #include <cerrno>
 
+#include "sys.h"
+
 namespace kit {
 
-DirLocks::Result DirLocks::take(const std::string& fsDir, int& err) {
-  int fd = ::open(fsDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+DirLocks::Result DirLocks::take(const std::string& fsDir, int& err, int* heldFd) {
+  int fd = sys::open(fsDir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) {
     err = errno;
     return Failed;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0) {
+  if (sys::fstat(fd, &st) != 0) {
     err = errno;
-    close(fd);
+    sys::close(fd);
     return Failed;
   }
   // A second lock of a directory this run holds would be refused as another
   // run's: a flock belongs to the open file, not to the process.
   for (const Held& h : held_) {
     if (h.dev == st.st_dev && h.ino == st.st_ino) {
-      close(fd);
+      sys::close(fd);
+      if (heldFd) *heldFd = h.fd;
       return Taken;
     }
   }
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
+  if (sys::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     err = errno;
-    close(fd);
+    sys::close(fd);
     return err == EWOULDBLOCK ? Busy : Failed;
   }
   held_.push_back({fd, st.st_dev, st.st_ino});
+  if (heldFd) *heldFd = fd;
   return Taken;
 }
 
 void DirLocks::releaseAll() {
-  for (const Held& h : held_) close(h.fd);
+  for (const Held& h : held_) sys::close(h.fd);
   held_.clear();
 }
 

@@ -23,8 +23,10 @@ class DirLocks {
   DirLocks& operator=(const DirLocks&) = delete;
   ~DirLocks() { releaseAll(); }
 
-  // Locks the directory `fsDir` without waiting.
-  Result take(const std::string& fsDir, int& err);
+  // Locks the directory `fsDir` without waiting. With `heldFd`, the
+  // descriptor of the locked directory (owned by the locks, open until
+  // releaseAll()).
+  Result take(const std::string& fsDir, int& err, int* heldFd = nullptr);
   // Gives every lock back (the end of the process does the same).
   void releaseAll();
 

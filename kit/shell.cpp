@@ -11,6 +11,8 @@
 #include "failure.h"
 #include "frontends.h"
 #include "lock.h"
+#include "madefiles.h"
+#include "sys.h"
 #include "workfiles.h"
 
 namespace kit {
@@ -71,7 +73,10 @@ class Run {
 
  private:
   bool askDataFileName();
-  bool lockDataFolders();
+  bool openDataFile();
+  bool startMadeList();
+  void sayAtStart();
+  void endFiles();
   bool openResult();
   void reopenResult();
   void closeResult();
@@ -99,11 +104,14 @@ class Run {
   StoreBase& store_;
   LoadOutcome outcome_;
   std::string data_;  // the data file's name in the file system
+  DataFile dataFile_;
+  std::vector<std::string> unread_;  // group files the write-back could not read
   dev_t resultDev_ = 0;
   ino_t resultIno_ = 0;
   bool resultFailureSaid_ = false;
   int writeFailures_ = 0;
   bool keepFiles_ = false;
+  bool noRetry_ = false;  // the write-back failed for a reason another try cannot mend
   int status_ = 0;
   std::string words_;
 };
@@ -138,26 +146,114 @@ bool Run::askDataFileName() {
   }
 }
 
-// One run per data file: the folder of the data file, and the folder of the
-// file a link names, are held like the working folder.
-bool Run::lockDataFolders() {
-  for (const std::string& folder : {folderOf(data_), folderOf(linkTarget(data_))}) {
-    int err = 0;
-    DirLocks::Result r = g_locks.take(folder, err);
-    if (r == DirLocks::Taken) continue;
-    if (r == DirLocks::Failed && (err == ENOENT || err == ENOTDIR)) continue;  // no such file: the load says so
-    std::string text =
-        r == DirLocks::Busy
-            ? "С папкой файла данных "_cp + FIDS +
-                  " уже работает другая программа комплекса\n(или ещё один запуск этой).\n"
-                  "Два запуска с одним файлом данных потеряли бы изменения одного из них.\n"
-                  "Завершите ту программу и запустите эту снова."_cp
-            : "Не удается занять папку файла данных "_cp + FIDS + ": "_cp + errorText(err) + "."_cp;
+// One run per data file: the folder of the data file's name, the folder of
+// the file it names, and the file itself are held for the whole run.
+bool Run::openDataFile() {
+  int err = 0;
+  DataFile::Opened r = dataFile_.open(data_, g_locks, err);
+  if (r == DataFile::Opened::Ok || r == DataFile::Opened::CannotOpen) {
+    outcome_.openError = err;
+    return true;
+  }
+  std::string text;
+  if (r == DataFile::Opened::FolderBusy)
+    text = "С папкой файла данных "_cp + FIDS +
+           " уже работает другая программа комплекса\n(или ещё один запуск этой).\n"
+           "Два запуска с одним файлом данных потеряли бы изменения одного из них.\n"
+           "Завершите ту программу и запустите эту снова."_cp;
+  else if (r == DataFile::Opened::FileBusy)
+    text = "С файлом данных "_cp + FIDS +
+           " уже работает другая программа комплекса (под этим или другим\nего именем). "
+           "Два запуска с одним файлом данных потеряли бы изменения одного из них.\n"
+           "Завершите ту программу и запустите эту снова."_cp;
+  else
+    text = "Не удается занять файл данных "_cp + FIDS + " или его папку: "_cp + errorText(err) + "."_cp;
+  note(text);
+  sayFailure(text);
+  return false;
+}
+
+// The list of the files this run makes, and what a run cut short left.
+bool Run::startMadeList() {
+  MadeFiles::Left left = madeFiles().cleanUpAfterKilledRun();
+  if (!left.removed.empty()) {
+    std::string names;
+    for (const std::string& n : left.removed) names += (names.empty() ? "" : ", ") + n;
+    note("Рабочие файлы прерванного запуска удалены: "_cp + names + "."_cp);
+  }
+  if (!left.failed.empty()) {
+    status_ = 1;
+    std::string names;
+    for (const std::string& n : left.failed) names += "\n  " + n;
+    std::string text = "Рабочие файлы прерванного запуска не удалось убрать:"_cp + names;
+    note(text);
+    if (left.listFailed) {  // its list would be taken for this run's
+      sayFailure(text + "\nЗапуск прекращён."_cp);
+      return false;
+    }
+  }
+  int err = 0;
+  if (!madeFiles().start(err)) {
+    std::string text = std::string("Не удается создать файл "_cp) + kMadeList + ": "_cp + errorText(err) + "."_cp;
     note(text);
     sayFailure(text);
     return false;
   }
   return true;
+}
+
+// What the start found that the user must know before changing anything.
+void Run::sayAtStart() {
+  std::string words;
+  for (const std::string& n : store_.setAside())
+    note("Файл с именем рабочего файла "_cp + utf8ToCp866(n.substr(0, n.rfind(".kept-"))) +
+         " сделан не программой: он переименован в "_cp + utf8ToCp866(n) + " и не тронут."_cp);
+  if (cfg_.writesBack && !outcome_.badLine) {  // a file loaded in part is not written back anyway
+    std::string why = dataFile_.whyReadOnly();
+    if (!why.empty())
+      words += "Файл данных "_cp + FIDS + " нельзя заменить: "_cp + why +
+               ".\nИзменения этого запуска в него не попадут; при выходе их можно будет сохранить\nв файл "_cp +
+               saveName() + ".\n"_cp;
+    if (unsigned long n = dataFile_.otherNames())
+      words += "У файла данных "_cp + FIDS + " есть другие имена (жёсткие ссылки: "_cp + std::to_string(n) +
+               "). При выходе файл\nзаписывается заново под этим именем; под другими именами останутся старые записи.\n"_cp;
+  }
+  if (cfg_.writesBack) {
+    struct stat st;
+    if (sys::lstat(fsName(saveName()).c_str(), &st) == 0)
+      words += "Есть файл "_cp + saveName() +
+               " от прежнего запуска; он не будет заменён: если записи придется\nсохранять, они попадут в файл рядом с ним ("_cp +
+               saveName() + ".1, ...).\n"_cp;
+  }
+  if (words.empty()) return;
+  cputs("\n\n" + words + "Нажмите любую клавишу..."_cp);
+  getch();
+}
+
+// The group files at the end: those that could not be read, or that hold
+// the run's only copy of its records, are kept under names no run removes;
+// the others are removed. Every failure is said.
+void Run::endFiles() {
+  std::vector<std::string> keep = keepFiles_ ? store_.fileNames() : unread_;
+  std::vector<std::string> failed;
+  if (!keep.empty()) {
+    std::vector<std::string> kept = store_.keepFiles(keep, failed);
+    if (!kept.empty()) {
+      status_ = 1;
+      std::string names;
+      for (const std::string& n : kept) names += (names.empty() ? "" : ", ") + utf8ToCp866(n);
+      note("Рабочие файлы с записями этого запуска сохранены под именами, которые программа не удаляет:\n"_cp + names +
+           "."_cp);
+    }
+  }
+  for (const std::string& f : store_.removeFiles()) failed.push_back(f);
+  int err = 0;
+  if (!madeFiles().finish(err)) failed.push_back(std::string(kMadeList) + ": " + errorText(err));
+  if (failed.empty()) return;
+  status_ = 1;
+  std::string names;
+  for (const std::string& n : failed) names += "\n  " + n;
+  note("Не удалось удалить рабочие файлы:"_cp + names);
 }
 
 bool Run::openResult() {
@@ -229,8 +325,9 @@ void Run::menu() {
 // in the data file's layout, when the data file itself cannot be replaced.
 bool Run::writeSave(bool interactive) {
   std::vector<std::string> unread;
-  Replacement r = replaceFile(
-      fsName(saveName()), [&](int fd, int& err) { return store_.saveLines(fd, err, unread); }, false);
+  std::string written;
+  Replacement r = writeNewFile(
+      fsName(saveName()), [&](int fd, int& err) { return store_.saveLines(fd, err, unread); }, written);
   if (!r.done && r.oldKept) {
     std::string text = "Не удалось записать файл "_cp + saveName() + ": "_cp + r.error + "."_cp;
     if (interactive)
@@ -239,13 +336,15 @@ bool Run::writeSave(bool interactive) {
       note(text);
     return false;
   }
-  std::string text = "Записи этого запуска сохранены в файле "_cp + saveName() + " (в формате файла данных);\nфайл данных "_cp +
-                     FIDS + " не заменён."_cp;
+  status_ = 1;
+  std::string text = "Записи этого запуска сохранены в файле "_cp + utf8ToCp866(written) +
+                     " (в формате файла данных);\nфайл данных "_cp + FIDS + " не заменён."_cp;
   if (!r.done) text += "\n"_cp + r.error + "."_cp;
   if (!unread.empty()) {
     std::string names;
     for (const std::string& n : unread) names += (names.empty() ? "" : ", ") + utf8ToCp866(n);
     text += "\nНе удалось прочитать рабочие файлы "_cp + names + ": их записей (от места ошибки) в нём нет."_cp;
+    unread_ = unread;
   }
   note(text);
   return true;
@@ -277,18 +376,36 @@ bool Run::askHowToLeave(const std::string& head) {
 // applies is noted). False, with the reason, when the run's changes are in
 // the group files only.
 bool Run::writeBack(std::string& why) {
+  struct Finishing {  // the write-back is finished whatever signal comes
+    Finishing() { sys::setFinishing(true); }
+    ~Finishing() { sys::setFinishing(false); }
+  } finishing;
   if (store_.damaged() || outcome_.badLine) {
     status_ = 1;
+    noRetry_ = true;
     why = store_.damaged() ? "рабочие файлы программы повреждены"_cp
                            : "он прочитан не полностью (ошибка в строке "_cp + std::to_string(outcome_.badLine) + ")";
     if (store_.changed()) return false;
     note("Файл данных "_cp + FIDS + " не перезаписан:\n"_cp + why + ".");
     return true;
   }
-  why = whyReadOnly(data_);
+  std::string changedBy = dataFile_.howChanged();
+  if (!changedBy.empty()) {
+    status_ = 1;
+    noRetry_ = true;
+    why = changedBy;
+    if (store_.changed()) return false;
+    note("Файл данных "_cp + FIDS + " не перезаписан: "_cp + why + ";\nон оставлен как есть."_cp);
+    return true;
+  }
+  why = dataFile_.whyReadOnly();
   if (!why.empty() && !store_.changed()) return true;  // nothing of the run to write
   if (why.empty()) {
-    Replacement r = replaceFile(data_, [&](int fd, int& err) { return store_.writeLines(fd, err); });
+    Replacement r = dataFile_.replace([&](int fd, int& err) { return store_.writeLines(fd, err); });
+    if (!r.warning.empty()) {
+      status_ = 1;
+      note("Файл данных "_cp + FIDS + ": "_cp + r.warning + ".");
+    }
     if (r.done) return true;
     if (!r.oldKept) {  // the new file is there, only the folder's entry may not be on the disk yet
       status_ = 1;
@@ -296,6 +413,14 @@ bool Run::writeBack(std::string& why) {
       return true;
     }
     why = r.error;
+    if (r.changedMeanwhile) {
+      noRetry_ = true;
+      if (!store_.changed()) {
+        status_ = 1;
+        note("Файл данных "_cp + FIDS + " не перезаписан: "_cp + why + ";\nон оставлен как есть."_cp);
+        return true;
+      }
+    }
   }
   status_ = 1;
   if (store_.changed()) return false;
@@ -313,7 +438,7 @@ bool Run::leaveByEsc() {
   }
   std::string why;
   if (writeBack(why)) return true;
-  if (store_.damaged() || outcome_.badLine)  // no use trying again
+  if (noRetry_)  // no use trying again
     return askHowToLeave("Файл данных "_cp + FIDS + " не перезаписан:\n"_cp + why + ".");
   if (++writeFailures_ == 1) {
     sayFailure("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
@@ -338,11 +463,8 @@ void Run::leaveAtEnd() {
   if (writeBack(why)) return;
   note("Файл данных "_cp + FIDS + " не записан: "_cp + why + ".");
   if (writeSave(false)) return;
-  keepFiles_ = true;
-  std::string names;
-  for (const std::string& n : store_.fileNames()) names += (names.empty() ? "" : ", ") + utf8ToCp866(n);
-  note("Записи этого запуска остались только в рабочих файлах программы:\n"_cp + names +
-       ".\nОни не удалены, но следующий запуск программы в этой папке заменит их."_cp);
+  keepFiles_ = true;  // their new names are said at the end
+  note("Записи этого запуска остались только в рабочих файлах программы."_cp);
 }
 
 int Run::main() {
@@ -373,13 +495,11 @@ int Run::main() {
       return 0;
     }
     data_ = fsName(FIDS);
-    if (!lockDataFolders() || !openResult()) {
+    if (!openDataFile() || !openResult()) {
       finish();
       return 1;
     }
-    outcome_ = store_.load(data_, false);
-    store_.markUnchanged();
-    if (!outcome_.opened) {
+    if (outcome_.openError != 0) {  // missing, unreadable, or no regular file: nothing is read or made
       if (cfg_.clearBeforeFailure) clrscr();
       cputs(cfg_.loadFailure);
       try {
@@ -390,11 +510,30 @@ int Run::main() {
       consoleEnd();
       return 1;
     }
+    if (!startMadeList()) {
+      outRes.close();
+      finish();
+      return 1;
+    }
+    outcome_ = store_.load(dataFile_.source(), false);
+    store_.markUnchanged();
+    if (!outcome_.opened) {
+      if (cfg_.clearBeforeFailure) clrscr();
+      cputs(cfg_.loadFailure);
+      try {
+        getch();
+      } catch (const InputEnded&) {
+      }
+      outRes.close();
+      endFiles();
+      consoleEnd();
+      return 1;
+    }
     if (outcome_.failed) {
       // Said by the store; the data file was only read.
       note("Файл данных "_cp + FIDS + " не изменён: рабочие файлы программы не удалось создать или записать."_cp);
       outRes.close();
-      store_.removeFiles();
+      endFiles();
       finish();
       return 1;
     }
@@ -405,30 +544,24 @@ int Run::main() {
             " файла данных: загрузка прервана, прочитано записей: "_cp + std::to_string(outcome_.count) + ".\n" +
             outcome_.badText + (cfg_.writesBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
       getch();
-    } else if (cfg_.writesBack) {
-      std::string why = whyReadOnly(data_);
-      if (!why.empty()) {
-        cputs("\n\nФайл данных "_cp + FIDS + " нельзя заменить: "_cp + why +
-              ".\nИзменения этого запуска в него не попадут; при выходе их можно будет сохранить\nв файл "_cp +
-              saveName() + ".\nНажмите любую клавишу..."_cp);
-        getch();
-      }
     }
+    sayAtStart();
     if (cfg_.afterLoad) cfg_.afterLoad();
     menu();
   } catch (const InputEnded& e) {
     signal = e.signal;
     if (!loaded) {
       outRes.close();
-      store_.removeFiles();  // a load cut short leaves no group file
+      endFiles();  // a load cut short leaves no group file
       finish();
       if (store_.damaged()) return 1;  // a failure was said while loading: it wins over the signal
-      return signal ? 128 + signal : status_;
+      if (signal) return 128 + signal;
+      return status_;
     }
     leaveAtEnd();
   }
 
-  if (!keepFiles_) store_.removeFiles();
+  endFiles();
   finish();
   if (status_ == 0 && !signal) signal = pendingSignal();  // one that came during the write-back
   if (status_ == 0 && signal) status_ = 128 + signal;

@@ -13,6 +13,8 @@
 #include "cp.h"
 #include "cp866.h"
 #include "failure.h"
+#include "madefiles.h"
+#include "sys.h"
 
 namespace kit {
 
@@ -21,71 +23,34 @@ namespace {
 constexpr std::size_t kPoolBytes = std::size_t(16) << 20;  // bytes of appends held back, all groups
 constexpr std::size_t kBlockBytes = std::size_t(64) << 10;  // a group file is read in blocks of about this
 
-bool writeAll(int fd, const char* p, std::size_t n, int& err) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    p += w;
-    n -= std::size_t(w);
-  }
-  return true;
-}
-
-// Writes the pieces in order, as many calls as it takes.
-bool writeAllV(int fd, std::vector<iovec>& v, int& err) {
-  std::size_t first = 0;
-  while (first < v.size()) {
-    int n = int(std::min<std::size_t>(v.size() - first, IOV_MAX));
-    ssize_t w = ::writev(fd, v.data() + first, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    std::size_t left = std::size_t(w);
-    while (first < v.size() && left >= v[first].iov_len) left -= v[first++].iov_len;
-    if (left > 0) {
-      v[first].iov_base = static_cast<char*>(v[first].iov_base) + left;
-      v[first].iov_len -= left;
-    }
-  }
-  return true;
-}
-
-// Closes a file on every way out of a block.
-struct FdGuard {
-  int fd;
-  ~FdGuard() {
-    if (fd >= 0) close(fd);
-  }
-  int release() {
-    int f = fd;
-    fd = -1;
-    return f;
-  }
-};
-
-// Creates `name` as a new empty file of ours: whatever stood under the name
-// (a file left from before, a link) is removed first, never followed.
-int createOwn(const std::string& name, int& err) {
+// Creates `name` as a new empty file of ours. Whatever stands under the name
+// is no file of this run (a killed run's files are gone by now, see
+// MadeFiles): a regular file is set aside under a name no run uses, never
+// removed; a link, a FIFO or a device is removed, never followed; a folder
+// is a failure. The new file is noted in the run's list.
+int createOwn(const std::string& name, int& err, std::vector<std::string>& setAside) {
   struct stat st;
-  if (lstat(name.c_str(), &st) == 0) {
+  if (sys::lstat(name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       err = EISDIR;
       return -1;
     }
-    if (unlink(name.c_str()) != 0) {
+    if (S_ISREG(st.st_mode)) {  // may be somebody's records: kept
+      std::string aside = keptAsideName(name);
+      if (sys::rename(name.c_str(), aside.c_str()) != 0) {
+        err = errno;
+        return -1;
+      }
+      setAside.push_back(aside);
+    } else if (sys::unlink(name.c_str()) != 0) {  // a link, a FIFO, a device: removed, never followed
       err = errno;
       return -1;
     }
+  } else if (errno != ENOENT) {
+    err = errno;
+    return -1;
   }
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) err = errno;
-  return fd;
+  return madeFiles().create(AT_FDCWD, name, name, O_RDWR, 0600, err);
 }
 
 }  // namespace
@@ -107,30 +72,45 @@ void GroupFiles::fail(const std::string& fsName, int err, const std::string& not
 bool GroupFiles::create(const std::string& name) {
   groups_.push_back(Group{name, 0, 0, {}, 0});
   int err = 0;
-  int fd = createOwn(name, err);
+  int fd = createOwn(name, err, setAside_);
   if (fd < 0) {
     fail(name, err);
     return false;
   }
   struct stat st;
-  fstat(fd, &st);
+  if (sys::fstat(fd, &st) != 0) {
+    err = errno;
+    sys::close(fd);
+    fail(name, err);
+    return false;
+  }
   groups_.back().dev = st.st_dev;
   groups_.back().ino = st.st_ino;
-  close(fd);
+  if (sys::close(fd) != 0) {
+    fail(name, errno);
+    return false;
+  }
   return true;
 }
 
 int GroupFiles::openOwn(int pos, int flags, off_t* size) {
   Group& g = groups_[std::size_t(pos)];
-  int fd = ::open(g.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+  // Never through a link, and never waiting for a FIFO put in its place.
+  int fd = sys::open(g.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     fail(g.name, errno);
     return -1;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != g.dev || st.st_ino != g.ino) {
-    close(fd);
-    fail(g.name, ENOENT);  // not the file this run made
+  if (sys::fstat(fd, &st) != 0) {
+    int err = errno;
+    sys::close(fd);
+    fail(g.name, err);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_dev != g.dev || st.st_ino != g.ino) {
+    sys::close(fd);
+    fail(g.name, ENOENT, " (на его месте другой файл)"_cp);  // not the file this run made
     return -1;
   }
   if (size) *size = st.st_size;
@@ -176,14 +156,15 @@ bool GroupFiles::flush(int pos) {
   int fd = openOwn(pos, O_WRONLY | O_APPEND, &before);
   if (fd < 0) return false;
   int err = 0;
-  bool ok = writeAllV(fd, pieces, err);
-  if (!ok && before >= 0 && ftruncate(fd, before) != 0) {
-  }  // a partial record must not stay; if even that fails the group is damaged anyway
-  if (close(fd) != 0 && ok) {
+  bool ok = sys::writeAllV(fd, pieces.data(), pieces.size(), err);
+  std::string note;
+  if (!ok && sys::ftruncate(fd, before) != 0)  // a partial record must not stay
+    note = " (и неполная запись в его конце)"_cp;
+  if (sys::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (!ok) fail(g.name, err);
+  if (!ok) fail(g.name, err, note);
   return ok;
 }
 
@@ -203,17 +184,16 @@ bool GroupFiles::flushAll() {
 
 bool GroupFiles::forEachBlock(int pos, const std::function<void(char*, std::size_t)>& f) {
   if (!flush(pos)) return false;
-  FdGuard fd{openOwn(pos, O_RDONLY)};
+  sys::Fd fd(openOwn(pos, O_RDONLY));
   if (fd.fd < 0) return false;
   std::size_t size = (kBlockBytes / rs_ > 0 ? kBlockBytes / rs_ : 1) * rs_;
   std::unique_ptr<char[]> block(new char[size]);
   std::size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd.fd, block.get() + have, size - have);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = sys::read(fd.fd, block.get() + have, size - have);
     if (n < 0) {
       int err = errno;
-      close(fd.release());
+      fd.closeNow();
       fail(name(pos), err);
       return false;
     }
@@ -227,7 +207,10 @@ bool GroupFiles::forEachBlock(int pos, const std::function<void(char*, std::size
     }
     if (n == 0) break;
   }
-  close(fd.release());
+  if (!fd.closeNow()) {
+    fail(name(pos), errno);
+    return false;
+  }
   if (have != 0) {
     fail(name(pos), EIO, " (неполная запись в конце)"_cp);
     return false;
@@ -239,53 +222,46 @@ bool GroupFiles::rewrite(int pos, const std::function<bool(char*)>& drop, long& 
   dropped = 0;
   if (!flush(pos)) return false;
   int err = 0;
-  int tmp = createOwn(kScratchFile, err);
-  if (tmp < 0) {
+  sys::Fd tmp(createOwn(kScratchFile, err, setAside_));
+  if (tmp.fd < 0) {
     fail(kScratchFile, err);
     return false;
   }
+  struct Scratch {  // the scratch file goes on every way out but the rename
+    bool renamed = false;
+    ~Scratch() {
+      if (!renamed) sys::unlink(kScratchFile);
+    }
+  } scratch;
   std::string kept;
   bool writeOk = true;
-  bool read = false;
-  try {
-    read = forEachBlock(pos, [&](char* recs, std::size_t n) {
-      for (std::size_t i = 0; i < n; ++i) {
-        char* r = recs + i * rs_;
-        if (drop(r))
-          ++dropped;
-        else
-          kept.append(r, rs_);
-      }
-      if (writeOk && !writeAll(tmp, kept.data(), kept.size(), err)) writeOk = false;
-      kept.clear();
-    });
-  } catch (...) {  // the run is ending: the group file stays as it was
-    close(tmp);
-    unlink(kScratchFile);
-    throw;
-  }
-  if (read && !writeOk) fail(kScratchFile, err);
-  if (read && writeOk && fsync(tmp) != 0) {
-    writeOk = false;
-    fail(kScratchFile, errno);
+  bool read = forEachBlock(pos, [&](char* recs, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      char* r = recs + i * rs_;
+      if (drop(r))
+        ++dropped;
+      else
+        kept.append(r, rs_);
+    }
+    if (writeOk && !sys::writeAll(tmp.fd, kept.data(), kept.size(), err)) writeOk = false;
+    kept.clear();
+  });
+  if (!read) return false;  // said by the reading
+  if (!writeOk) {
+    fail(kScratchFile, err);
+    return false;
   }
   struct stat st;
-  bool statOk = fstat(tmp, &st) == 0;
-  if (close(tmp) != 0 && read && writeOk) {
-    writeOk = false;
+  if (sys::fsync(tmp.fd) != 0 || sys::fstat(tmp.fd, &st) != 0 || !tmp.closeNow()) {
     fail(kScratchFile, errno);
-  }
-  if (!read || !writeOk || !statOk) {
-    unlink(kScratchFile);
     return false;
   }
   Group& g = groups_[std::size_t(pos)];
-  if (std::rename(kScratchFile, g.name.c_str()) != 0) {
-    int e = errno;
-    unlink(kScratchFile);
-    fail(g.name, e);
+  if (sys::rename(kScratchFile, g.name.c_str()) != 0) {
+    fail(g.name, errno);
     return false;
   }
+  scratch.renamed = true;
   g.dev = st.st_dev;
   g.ino = st.st_ino;
   return true;
@@ -294,56 +270,103 @@ bool GroupFiles::rewrite(int pos, const std::function<bool(char*)>& drop, long& 
 bool GroupFiles::update(int pos, const std::function<bool(char*)>& change, long& changed) {
   changed = 0;
   if (!flush(pos)) return false;
-  int fd = openOwn(pos, O_RDWR);
-  if (fd < 0) return false;
-  std::vector<char> r(rs_);
+  sys::Fd fd(openOwn(pos, O_RDWR));
+  if (fd.fd < 0) return false;
+  // Read in blocks; a changed record is written over itself at once.
+  std::size_t perBlock = kBlockBytes / rs_ > 0 ? kBlockBytes / rs_ : 1;
+  std::unique_ptr<char[]> block(new char[perBlock * rs_]);
   off_t at = 0;
-  bool ok = true;
   for (;;) {
-    ssize_t n = pread(fd, r.data(), rs_, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || (n > 0 && std::size_t(n) < rs_)) {
-      fail(name(pos), n < 0 ? errno : EIO);
-      ok = false;
-      break;
+    ssize_t n = sys::preadFull(fd.fd, block.get(), perBlock * rs_, at);
+    if (n < 0) {
+      fail(name(pos), errno);
+      return false;
     }
     if (n == 0) break;
-    if (change(r.data())) {
-      ssize_t w = pwrite(fd, r.data(), rs_, at);
-      if (w != ssize_t(rs_)) {
-        fail(name(pos), w < 0 ? errno : EIO);
-        ok = false;
-        break;
+    std::size_t whole = std::size_t(n) / rs_;
+    for (std::size_t i = 0; i < whole; ++i) {
+      char* r = block.get() + i * rs_;
+      if (!change(r)) continue;
+      int err = 0;
+      if (!sys::pwriteAll(fd.fd, r, rs_, at + off_t(i * rs_), err)) {
+        fail(name(pos), err);
+        return false;
       }
       ++changed;
     }
-    at += off_t(rs_);
+    if (std::size_t(n) % rs_ != 0) {
+      fail(name(pos), EIO, " (неполная запись в конце)"_cp);
+      return false;
+    }
+    at += n;
+    if (std::size_t(n) < perBlock * rs_) break;
   }
-  if (close(fd) != 0 && ok) {
+  if (!fd.closeNow()) {
     fail(name(pos), errno);
-    ok = false;
+    return false;
   }
-  return ok;
+  return true;
 }
 
-void GroupFiles::removeAll() {
+std::vector<std::string> GroupFiles::removeAll() {
+  std::vector<std::string> failed;
   for (Group& g : groups_) {
     g.pending.clear();
     g.room = 0;
+    if (g.gone) continue;
     struct stat st;
     // Only the files this run made: a name taken over by something else stays.
-    if (lstat(g.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == g.dev && st.st_ino == g.ino)
-      unlink(g.name.c_str());
+    if (sys::lstat(g.name.c_str(), &st) != 0) {
+      if (errno != ENOENT) failed.push_back(utf8ToCp866(g.name) + ": " + errorText(errno));
+      continue;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_dev != g.dev || st.st_ino != g.ino) continue;
+    if (sys::unlink(g.name.c_str()) != 0)
+      failed.push_back(utf8ToCp866(g.name) + ": " + errorText(errno));
+    else
+      g.gone = true;
   }
   pendingTotal_ = 0;
   pool_.reset();
   poolUsed_ = 0;
   chunk_ = 0;
+  return failed;
+}
+
+std::vector<std::string> GroupFiles::keepAside(const std::vector<std::string>& names, std::vector<std::string>& failed) {
+  std::vector<std::string> kept;
+  for (Group& g : groups_) {
+    if (g.gone) continue;
+    bool wanted = false;
+    for (const std::string& n : names) wanted = wanted || n == g.name;
+    if (!wanted) continue;
+    struct stat st;
+    if (sys::lstat(g.name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != g.dev || st.st_ino != g.ino)
+      continue;  // no longer the file this run made
+    std::string aside = keptAsideName(g.name);
+    if (sys::rename(g.name.c_str(), aside.c_str()) != 0) {
+      failed.push_back(utf8ToCp866(g.name) + ": " + errorText(errno));
+      continue;
+    }
+    g.gone = true;
+    kept.push_back(aside);
+  }
+  return kept;
 }
 
 namespace store_detail {
+bool restart(int fd, int& err) {
+  if (sys::lseek(fd, 0, SEEK_SET) != 0 || sys::ftruncate(fd, 0) != 0) {
+    err = errno;
+    return false;
+  }
+  return true;
+}
+
+std::string keptLinesName() { return cp866ToUtf8("(строки файла данных, не загруженные как записи)"_cp); }
+
 bool LineWriter::flush(int& err) {
-  bool ok = writeAll(fd_, buf_.data(), buf_.size(), err);
+  bool ok = sys::writeAll(fd_, buf_.data(), buf_.size(), err);
   buf_.clear();
   return ok;
 }

@@ -24,6 +24,7 @@
 #include "cp866.h"
 #include "layout.h"
 #include "registry.h"
+#include "textreader.h"
 #include "textout.h"
 #include "workfiles.h"
 
@@ -39,6 +40,7 @@ struct LoadOutcome {
   // its line end); empty when the reader has nothing to say beyond the line.
   std::string badText;
   TextEncoding encoding;  // how the file held its text
+  int openError = 0;      // why it could not be opened: an errno value or kNotRegular
 };
 
 // The group files of one store as byte images of `recordSize` bytes each.
@@ -68,8 +70,16 @@ class GroupFiles {
   // The in-place update: each record for which change() is true is written
   // over itself (change() alters it in place).
   bool update(int pos, const std::function<bool(char*)>& change, long& changed);
-  // Removes every group file this run made.
-  void removeAll();
+  // Removes every group file this run made; gives what could not be
+  // removed ("name: reason", code page 866).
+  std::vector<std::string> removeAll();
+  // Moves the files of the groups named (file-system names) to names no run
+  // uses or removes (keptAsideName), so that nothing removes them; gives the
+  // new names, and in `failed` what could not be moved.
+  std::vector<std::string> keepAside(const std::vector<std::string>& names, std::vector<std::string>& failed);
+  // Files found under a group file's name (or the scratch file's) that this
+  // run did not make: each was moved to the name given here, untouched.
+  const std::vector<std::string>& setAside() const { return setAside_; }
   // While a batch is on (a load), appends are held back and reach their
   // files in blocks; outside one every append reaches its file at once, so
   // an append that could not be stored says so at once.
@@ -92,6 +102,7 @@ class GroupFiles {
     ino_t ino = 0;
     std::vector<Chunk> pending;  // appended records not yet in the file
     std::size_t room = 0;        // bytes left in the last chunk
+    bool gone = false;           // removed, or kept aside, at the end
   };
   bool flush(int pos);
   bool flushEvery();                // every group's records, the pool kept
@@ -104,6 +115,7 @@ class GroupFiles {
   std::unique_ptr<char[]> pool_;
   std::size_t poolUsed_ = 0;
   std::size_t chunk_ = 0;  // bytes of a chunk, chosen by the number of groups when the pool is emptied
+  std::vector<std::string> setAside_;
   bool damaged_ = false;
   bool batch_ = false;
 };
@@ -127,7 +139,7 @@ class StoreBase {
   virtual ~StoreBase() = default;
   // Loads a text file in the data file's layout; with `echo` each stored
   // record is also written as a table row to the screen and the result file.
-  virtual LoadOutcome load(const std::string& fsPath, bool echo) = 0;
+  virtual LoadOutcome load(const FileSource& src, bool echo) = 0;
   // Every record, group by group in registry order, as data-file lines with
   // CR LF, into the open file `fd`. False with errno in `err` on failure.
   virtual bool writeLines(int fd, int& err) = 0;
@@ -140,11 +152,21 @@ class StoreBase {
     return writeLines(fd, err);
   }
   virtual bool flushAll() = 0;
-  virtual void removeFiles() = 0;
+  // Removes the group files; gives what could not be removed ("name:
+  // reason", code page 866).
+  virtual std::vector<std::string> removeFiles() = 0;
+  // Moves the named group files (file-system names) where no run removes
+  // them; gives their new names, and in `failed` what could not be moved.
+  virtual std::vector<std::string> keepFiles(const std::vector<std::string>& names,
+                                             std::vector<std::string>& failed) = 0;
+  // Files found under the names of group files that the run did not make,
+  // moved aside untouched (their new names).
+  virtual std::vector<std::string> setAside() const = 0;
   virtual std::vector<std::string> fileNames() const = 0;
   // A failure of a group file happened during the run.
   virtual bool damaged() const = 0;
-  // Records were added, deleted or changed since markUnchanged().
+  // Records were added, deleted or changed since markUnchanged(): set the
+  // moment a group file is changed, whatever happens next.
   bool changed() const { return changed_; }
   void markUnchanged() { changed_ = false; }
   // The data file's encoding, as its load found it (the store's first load
@@ -155,6 +177,18 @@ class StoreBase {
   const TextEncoding& dataEncoding() const { return dataEncoding_; }
 
  protected:
+  // Lines of the data file that the program keeps apart from its records
+  // (records its load refused), exactly as the file held them, each with its
+  // line end: written after the groups by the write-back and into the
+  // ".save" file alike, re-encoded where the written file's encoding is not
+  // the data file's. False with errno in `err` when they are not at hand
+  // (then nothing may replace the data file).
+  virtual bool keptLines(std::string& lines, int& err) const {
+    lines.clear();
+    (void)err;
+    return true;
+  }
+
   bool changed_ = false;
   TextEncoding dataEncoding_;
   bool dataLoaded_ = false;
@@ -304,19 +338,23 @@ class GroupStore : public StoreBase {
           std::memcpy(static_cast<void*>(&rec_), r, sizeof(Rec));
           if (!change(rec_)) return false;
           std::memcpy(r, static_cast<const void*>(&rec_), sizeof(Rec));
+          changed_ = true;  // before it is written: a failure then still leaves the run changed
           return true;
         },
         changed);
-    if (changed > 0) changed_ = true;
     if (!ok) return std::nullopt;
     return changed;
   }
 
-  LoadOutcome load(const std::string& fsPath, bool echo) override;
+  LoadOutcome load(const FileSource& src, bool echo) override;
   bool writeLines(int fd, int& err) override;
   bool saveLines(int fd, int& err, std::vector<std::string>& unread) override;
   bool flushAll() override { return files_.flushAll(); }
-  void removeFiles() override { files_.removeAll(); }
+  std::vector<std::string> removeFiles() override { return files_.removeAll(); }
+  std::vector<std::string> keepFiles(const std::vector<std::string>& names, std::vector<std::string>& failed) override {
+    return files_.keepAside(names, failed);
+  }
+  std::vector<std::string> setAside() const override { return files_.setAside(); }
   std::vector<std::string> fileNames() const override {
     std::vector<std::string> names;
     for (int pos = 0; pos < files_.count(); ++pos) names.push_back(files_.name(pos));
@@ -346,6 +384,11 @@ class GroupStore : public StoreBase {
 // ---- the load and the write-back, shared by every record type ----
 
 namespace store_detail {
+// Empties `fd` to be written again from its start.
+bool restart(int fd, int& err);
+// How the write-back names the lines a program keeps apart when they are
+// not at hand (among the unread files, a file-system name).
+std::string keptLinesName();
 // Writes the lines, in blocks, into `fd`.
 class LineWriter {
  public:
@@ -361,10 +404,13 @@ class LineWriter {
 }  // namespace store_detail
 
 template <class Rec, class Key>
-LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
+LoadOutcome GroupStore<Rec, Key>::load(const FileSource& src, bool echo) {
   LoadOutcome out;
   TextReader in;
-  if (!in.open(fsPath)) return out;
+  if (!in.open(src)) {
+    out.openError = in.openError();
+    return out;
+  }
   out.opened = true;
   struct Batch {
     GroupFiles& f;
@@ -415,7 +461,7 @@ LoadOutcome GroupStore<Rec, Key>::load(const std::string& fsPath, bool echo) {
   }
   if (in.readError() != 0) {
     out.failed = true;
-    files_.fail(fsPath, in.readError());
+    files_.fail(src.path, in.readError());
   }
   if (!files_.flushAll()) out.failed = true;
   return out;
@@ -441,17 +487,13 @@ bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>&
   // in UTF-8, which reads back to the same records.
   Utf8Scan scan;
   std::string head;
-  if (!saveLinesIn(false, fd, err, unread, [&](std::string_view line) {
-        if (head.size() < 3) head += line.substr(0, 3 - head.size());
-        scan.feed(line.data(), line.size());
-        scan.feed("\r\n", 2);
+  if (!saveLinesIn(false, fd, err, unread, [&](std::string_view text) {
+        if (head.size() < 3) head += text.substr(0, 3 - head.size());
+        scan.feed(text.data(), text.size());
       }))
     return false;
   if (!scan.readAsUtf8(head)) return true;
-  if (lseek(fd, 0, SEEK_SET) != 0 || ftruncate(fd, 0) != 0) {
-    err = errno;
-    return false;
-  }
+  if (!store_detail::restart(fd, err)) return false;
   return saveLinesIn(true, fd, err, unread, nullptr);
 }
 
@@ -470,14 +512,25 @@ bool GroupStore<Rec, Key>::saveLinesIn(bool utf8, int fd, int& err, std::vector<
         std::size_t from = line.size();
         setup_.layout->writeLine(line, rec_);
         if (utf8) recodeToUtf8(line, from);
-        if (seen) seen(std::string_view(line).substr(from));
         line.push_back('\r');
         line.push_back('\n');
+        if (seen) seen(std::string_view(line).substr(from));
         ok = out.maybeFlush(err);
       }
     });
     if (!ok) return false;
     if (!read) unread.push_back(files_.name(pos));
+  }
+  std::string kept;
+  int keptErr = 0;
+  if (!keptLines(kept, keptErr)) {
+    unread.push_back(store_detail::keptLinesName());
+  } else if (!kept.empty()) {
+    std::string& text = out.buffer();
+    std::size_t from = text.size();
+    text += kept;
+    if (utf8 && !dataEncoding_.utf8) recodeToUtf8(text, from);  // one encoding a file
+    if (seen) seen(std::string_view(text).substr(from));
   }
   return out.flush(err);
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sys.h"
+
 namespace kit {
 
 namespace {
@@ -35,7 +37,7 @@ bool CrLfBuf::drain() {
   const char* p = held_.data();
   std::size_t n = held_.size();
   while (n > 0 && error_ == 0) {
-    ssize_t w = ::write(fd_, p, n);
+    ssize_t w = sys::write(fd_, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -93,7 +95,7 @@ std::streamsize CrLfBuf::xsputn(const char* s, std::streamsize n) {
 bool CrLfBuf::close() {
   if (fd_ < 0) return true;
   bool ok = drain();
-  if (::close(fd_) != 0 && ok) {
+  if (sys::close(fd_) != 0 && ok) {
     error_ = errno;
     ok = false;
   }
@@ -102,7 +104,7 @@ bool CrLfBuf::close() {
 }
 
 void TextOut::open(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   attach(fd);
   if (fd < 0) setstate(std::ios::failbit);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "cp.h"
+#include "sys.h"
 
 namespace kit {
 
@@ -23,44 +24,70 @@ bool space(char c) { return blank(c) || c == '\n'; }
 }  // namespace
 
 TextReader::~TextReader() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) sys::close(fd_);
 }
 
-bool TextReader::open(const std::string& fsPath) {
-  if (fd_ >= 0) close(fd_);
-  fd_ = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
-  struct stat st;
-  if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no text file
-    close(fd_);
-    fd_ = -1;
-    return false;
+int openRegular(const FileSource& src, int& why) {
+  int fd = -1;
+  if (src.fd >= 0) {
+    fd = sys::fcntlInt(src.fd, F_DUPFD_CLOEXEC, 0);
+  } else {
+    // Without blocking: a FIFO without a writer would hold the run here.
+    fd = sys::open(src.path.c_str(), O_RDONLY | O_NONBLOCK);
   }
+  if (fd < 0) {
+    why = errno;
+    return -1;
+  }
+  struct stat st;
+  if (sys::fstat(fd, &st) != 0) {
+    why = errno;
+    sys::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {  // a device, a FIFO or a folder: it may never end
+    why = kNotRegular;
+    sys::close(fd);
+    return -1;
+  }
+  if (src.fd >= 0 && sys::lseek(fd, 0, SEEK_SET) != 0) {  // a held file is read from its start
+    why = errno;
+    sys::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void TextReader::reset() {
   buf_.clear();
   pos_ = end_ = 0;
   eof_ = false;
   error_ = 0;
   line_ = 1;
+}
+
+bool TextReader::open(const FileSource& src) {
+  if (fd_ >= 0) sys::close(fd_);
+  openError_ = 0;
+  fd_ = openRegular(src, openError_);
+  if (fd_ < 0) return false;
+  reset();
   held_.clear();
   fromHeld_ = false;
-  decideEncoding(S_ISREG(st.st_mode));
+  decideEncoding();
   return true;
 }
 
 void TextReader::openText(std::string text) {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) sys::close(fd_);
   fd_ = -1;
-  buf_.clear();
-  pos_ = end_ = 0;
-  eof_ = false;
-  error_ = 0;
-  line_ = 1;
+  reset();
   held_ = std::move(text);
   fromHeld_ = true;
-  decideEncoding(false);
+  decideEncoding();
 }
 
-void TextReader::decideEncoding(bool regularFile) {
+void TextReader::decideEncoding() {
   enc_ = {};
   heldPos_ = 0;
   carryN_ = 0;
@@ -68,30 +95,18 @@ void TextReader::decideEncoding(bool regularFile) {
   decodeLine_ = 1;
   unreadable_.clear();
   Utf8Scan scan;
-  if (!regularFile) {
-    // A pipe or a device cannot be read twice: its bytes are kept.
-    if (!fromHeld_) {
-      fromHeld_ = true;
-      char block[kBlock];
-      for (;;) {
-        ssize_t n = ::read(fd_, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error_ = errno;
-        if (n <= 0) break;
-        held_.append(block, std::size_t(n));
-      }
-    }
+  if (fromHeld_) {
     if (held_.compare(0, 3, kUtf8Bom) == 0) {
       enc_ = {true, true};
       return;
     }
     scan.feed(held_.data(), held_.size());
   } else {
+    // One block at a time, read where it stands: nothing is held.
     char block[kBlock];
     off_t at = 0;
     for (;;) {
-      ssize_t n = pread(fd_, block, sizeof block, at);
-      if (n < 0 && errno == EINTR) continue;
+      ssize_t n = sys::pread(fd_, block, sizeof block, at);
       if (n <= 0) break;  // a failure here is met again, and said, by the reading itself
       if (at == 0 && n >= 3 && std::memcmp(block, kUtf8Bom, 3) == 0) {
         enc_ = {true, true};
@@ -105,7 +120,7 @@ void TextReader::decideEncoding(bool regularFile) {
 }
 
 long TextReader::readRaw(char* block, std::size_t size) {
-  if (!fromHeld_) return long(::read(fd_, block, size));
+  if (!fromHeld_) return long(sys::read(fd_, block, size));
   std::size_t n = std::min(size, held_.size() - heldPos_);
   std::memcpy(block, held_.data() + heldPos_, n);
   heldPos_ += n;
@@ -225,11 +240,10 @@ bool TextReader::fill(std::size_t n) {
     std::size_t need = end_ + kBlock + 1;  // and the NUL after the text
     if (buf_.size() < need) buf_.resize(need > 2 * buf_.size() ? need : 2 * buf_.size());
     ssize_t got = readBlock(buf_.data() + end_, kBlock);  // decoded in place
-    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      if (got < 0) error_ = errno;
+      if (got < 0) error_ = errno ? errno : EIO;
       eof_ = true;
-      if (fd_ >= 0) close(fd_);
+      if (fd_ >= 0 && sys::close(fd_) != 0 && error_ == 0) error_ = errno;
       fd_ = -1;
     } else {
       end_ += std::size_t(got);
@@ -268,30 +282,52 @@ bool TextReader::endOfLine() {
   return true;
 }
 
-TextReader::Got TextReader::word(std::string& w) {
+TextReader::Got TextReader::word(std::string& w, std::size_t most) {
   while (ensure(1) && space(at(0))) skipOne();
   if (!ensure(1)) return End;
   std::size_t k = 0;
-  while (ensure(k + 1) && !space(at(k))) ++k;
+  while (k <= most && ensure(k + 1) && !space(at(k))) ++k;
   const char* p = buf_.data() + pos_;
+  if (k > most) {  // longer than its field: nothing more of it is read
+    pos_ += k;
+    return Bad;
+  }
   w.assign(p, k);
   pos_ += k;
   return std::memchr(p, '\0', k) ? Bad : Ok;
 }
 
-TextReader::Got TextReader::wordOnLine(std::string& w) {
+TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
   while (ensure(1) && blank(at(0))) ++pos_;
   if (!ensure(1)) return End;
   if (at(0) == '\n') return Bad;
-  return word(w);
+  return word(w, most);
 }
 
 bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }
 
 bool TextReader::onlyBlanksLeft() {
-  for (std::size_t i = 0;; ++i) {
-    if (!ensure(i + 1)) return true;
-    if (!space(at(i))) return false;
+  for (std::size_t i = pos_; i < end_; ++i)
+    if (!space(buf_[i])) return false;
+  if (eof_) return true;
+  if (fromHeld_) {
+    for (std::size_t i = heldPos_; i < held_.size(); ++i)
+      if (!space(held_[i])) return false;
+    return carryN_ == 0;
+  }
+  if (carryN_ > 0) return false;  // the start of a character of more than one byte
+  // The rest of the file, looked at where it stands (blanks are the same
+  // bytes in both encodings); the reading itself goes on from here.
+  off_t at = sys::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return false;  // the reading meets the failure and says it
+  char block[kBlock];
+  for (;;) {
+    ssize_t n = sys::pread(fd_, block, sizeof block, at);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t i = 0; i < n; ++i)
+      if (!space(block[i])) return false;
+    at += n;
   }
 }
 

@@ -21,6 +21,26 @@
 
 namespace kit {
 
+// Where a text file comes from: a name, or a descriptor the caller holds
+// (the data file, opened and locked once for the whole run; it is read from
+// its start and stays open).
+struct FileSource {
+  std::string path;  // the file system's name (also what a message names)
+  int fd = -1;       // the open file, or -1: the name is opened
+  FileSource(std::string p) : path(std::move(p)) {}  // NOLINT: a name is a source
+  FileSource(const char* p) : path(p) {}             // NOLINT
+  FileSource(std::string p, int f) : path(std::move(p)), fd(f) {}
+};
+
+// Why a file cannot be read as a text file: an errno value, or kNotRegular
+// for a device, a FIFO, a socket or a folder (never read: it may not end, or
+// block the run).
+inline constexpr int kNotRegular = -1;
+// Opens a text file for reading without blocking and without following a
+// link in place of `fd`; refuses anything but a regular file. A descriptor,
+// or -1 with the reason in `why`.
+int openRegular(const FileSource& src, int& why);
+
 class TextReader {
  public:
   enum Got { Ok, End, Bad };
@@ -30,8 +50,10 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  // Opens a file (never a folder); false when it cannot be read.
-  bool open(const std::string& fsPath);
+  // Opens a regular file; false when it cannot be read, with the reason in
+  // openError() (an errno value or kNotRegular).
+  bool open(const FileSource& src);
+  int openError() const { return openError_; }
   void openText(std::string text);  // reads from a string (tests)
 
   bool atEnd() { return !ensure(1); }
@@ -49,11 +71,14 @@ class TextReader {
   // a NUL among them.
   Got column(std::string& s, std::size_t width);
   // One blank-delimited word (blanks and line ends before it skipped). End
-  // when the file ends first; Bad for a NUL in it.
-  Got word(std::string& w);
+  // when the file ends first; Bad for a NUL in it, and as soon as it passes
+  // `most` characters (what is read of it is never more).
+  Got word(std::string& w, std::size_t most = kLongestWord);
   // The same word where it must stand on the current line: only blanks are
   // skipped before it; Bad when the line ends first, End when the file does.
-  Got wordOnLine(std::string& w);
+  Got wordOnLine(std::string& w, std::size_t most = kLongestWord);
+  // A word longer than any field of any layout.
+  static constexpr std::size_t kLongestWord = 255;
   // Consumes one character (a line end counts as one).
   void skipOne();
   // Consumes the rest of the line and its line end.
@@ -61,7 +86,8 @@ class TextReader {
   // Consumes blanks, tabs and stray CRs; then a line end (consumed) or the end of the
   // file gives true, anything else false.
   bool endOfLine();
-  // True when only blanks and line ends remain.
+  // True when only blanks and line ends remain (looked at without holding
+  // them: the file is read ahead where it stands, not into the buffer).
   bool onlyBlanksLeft();
   // True when white space (or the end of the text) comes next: what was
   // read before ended a word.
@@ -83,6 +109,7 @@ class TextReader {
   char at(std::size_t i) const { return buf_[pos_ + i]; }
 
   int fd_ = -1;
+  int openError_ = 0;
   // [pos_, end_) is unread text in code page 866 (a UTF-8 file's blocks are
   // decoded into it as they come), and a NUL stands at end_. The CR of a CR LF
   // stays in the buffer; a column stops before it and skipOne() takes the
@@ -102,7 +129,8 @@ class TextReader {
   // UTF-8 to code page 866 in place; gives the bytes left. A character cut
   // by the end of the block waits in carry_ unless `last`.
   std::size_t decode(char* p, std::size_t n, bool last);
-  void decideEncoding(bool regularFile);
+  void decideEncoding();
+  void reset();
   void noteUnreadable(char32_t cp, const char* bytes, std::size_t nBytes);
 
   struct Unreadable {
@@ -112,7 +140,7 @@ class TextReader {
     uint8_t nBytes;       // otherwise: bytes that are no UTF-8
   };
   TextEncoding enc_;
-  std::string held_;        // the whole text where it cannot be read twice (a pipe, a string)
+  std::string held_;        // the text of openText()
   std::size_t heldPos_ = 0;
   bool fromHeld_ = false;
   char carry_[4] = {};      // the start of a UTF-8 character cut by a block's end

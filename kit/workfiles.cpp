@@ -9,6 +9,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "madefiles.h"
+#include "sys.h"
+
 namespace kit {
 
 namespace {
@@ -32,13 +35,15 @@ std::string folderOf(const std::string& p) {
 
 std::string linkTarget(const std::string& p) {
   struct stat ls;
-  char resolved[PATH_MAX];
-  if (lstat(p.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode) && realpath(p.c_str(), resolved)) return resolved;
+  if (sys::lstat(p.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode)) {
+    std::string resolved = sys::realPath(p);
+    if (!resolved.empty()) return resolved;
+  }
   return p;
 }
 
 bool isKeptName(const std::string& fsName) {
-  return isWorkingFileName(fsName) || endsWith(baseOf(fsName), kNewSuffix);
+  return isWorkingFileName(fsName) || endsWith(baseOf(fsName), kNewSuffix) || baseOf(fsName) == kMadeList;
 }
 
 std::string workingFileClash(const std::string& fsPath) {
@@ -46,80 +51,85 @@ std::string workingFileClash(const std::string& fsPath) {
   std::string target = linkTarget(fsPath);
   if (isKeptName(target)) return baseOf(target);
   struct stat data;
-  if (stat(fsPath.c_str(), &data) != 0) return "";  // the load says what is wrong with it
+  if (sys::stat(fsPath.c_str(), &data) != 0) return "";  // the load says what is wrong with it
   auto same = [&](const std::string& name) {
     struct stat st;
-    return lstat(name.c_str(), &st) == 0 && st.st_dev == data.st_dev && st.st_ino == data.st_ino;
+    return sys::lstat(name.c_str(), &st) == 0 && st.st_dev == data.st_dev && st.st_ino == data.st_ino;
   };
   // Another name of the same file: a hard link.
   if (same(target + kNewSuffix)) return baseOf(target + kNewSuffix);
-  DIR* d = opendir(".");
-  if (!d) return "";
+  int dirFd = sys::open(".", O_RDONLY | O_DIRECTORY);
+  if (dirFd < 0) return "";
+  DIR* d = sys::fdopendir(dirFd);
+  if (!d) {
+    sys::close(dirFd);
+    return "";
+  }
   std::string clash;
-  while (dirent* e = readdir(d)) {
+  while (dirent* e = sys::readdir(d)) {
     std::string name = e->d_name;
     if (isKeptName(name) && same(name)) {
       clash = name;
       break;
     }
   }
-  closedir(d);
+  sys::closedir(d);
   return clash;
 }
 
 int openResultFile(const std::string& name, bool append, dev_t& dev, ino_t& ino, int& err) {
   struct stat st;
   if (append) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    int fd = sys::open(name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
       err = errno;
       return -1;
     }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != dev || st.st_ino != ino) {
-      close(fd);
+    if (sys::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != dev || st.st_ino != ino) {
+      sys::close(fd);
       err = ENOENT;  // not the file this run made
       return -1;
     }
     return fd;
   }
-  if (lstat(name.c_str(), &st) == 0) {
+  if (sys::lstat(name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       err = EISDIR;
       return -1;
     }
     if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
-      int fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      int fd = sys::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) {
         err = errno;
         return -1;
       }
       struct stat now;
-      if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_ino == st.st_ino &&
+      if (sys::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_ino == st.st_ino &&
           now.st_dev == st.st_dev) {
-        if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
+        if (sys::ftruncate(fd, 0) != 0 || sys::fcntlInt(fd, F_SETFL, 0) != 0) {
           err = errno;
-          close(fd);
+          sys::close(fd);
           return -1;
         }
         dev = now.st_dev;
         ino = now.st_ino;
         return fd;
       }
-      close(fd);
+      sys::close(fd);
     }
-    if (unlink(name.c_str()) != 0) {
+    if (sys::unlink(name.c_str()) != 0) {
       err = errno;
       return -1;
     }
   }
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = sys::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     err = errno;
     return -1;
   }
-  if (fstat(fd, &st) != 0) {
+  if (sys::fstat(fd, &st) != 0) {
     err = errno;
-    close(fd);
+    sys::close(fd);
     return -1;
   }
   dev = st.st_dev;

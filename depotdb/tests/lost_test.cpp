@@ -2,6 +2,7 @@
 // whole program: the data file's bytes and the exit status after each.
 #include "cp.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,12 +249,64 @@ TEST_F(Lost, FaultsNeverCostTheDataFileOrTheRunsRecords) {
          EXPECT_TRUE(shown(r, u8"Файл данных goods.dat не перезаписан:\nон прочитан не полностью (ошибка в строке 5)."));
          EXPECT_EQ(in(d, "goods.dat.save"), kDeleted);
        }},
-      {.what = "new contents left by a run killed during the write-back are replaced",
-       .setup = [](const std::string& d) { e2e::writeFile(d + "/goods.dat.new~", kData.substr(0, 70)); },
+      {.what = "new contents that a killed run left, named in its list of made files, are removed",
+       .setup =
+           [](const std::string& d) {
+             e2e::writeFile(d + "/goods.dat.new~", kData.substr(0, 70));
+             struct stat st;
+             ASSERT_EQ(stat((d + "/goods.dat.new~").c_str(), &st), 0);
+             e2e::writeFile(d + "/tmp.lst", std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+                                                fs::canonical(d).string() + "/goods.dat.new~\n");
+           },
        .keys = "\x1b",
        .status = 0,
        .dataAfter = kGrouped,
-       .check = [](const std::string& d, const e2e::Run&) { EXPECT_FALSE(fs::exists(d + "/goods.dat.new~")); }},
+       .check =
+           [](const std::string& d, const e2e::Run& r) {
+             EXPECT_FALSE(fs::exists(d + "/goods.dat.new~"));
+             EXPECT_FALSE(fs::exists(d + "/tmp.lst"));
+             EXPECT_TRUE(told(r, u8"Рабочие файлы прерванного запуска удалены:")) << r.errors;
+           }},
+      {.what = "new contents no run of the suite made are left alone, and the data file is not replaced",
+       .setup = [](const std::string& d) { e2e::writeFile(d + "/goods.dat.new~", "somebody's"); },
+       .keys = kDelete + "\x1b\x1bs",
+       .status = 1,
+       .dataAfter = kData,
+       .check =
+           [](const std::string& d, const e2e::Run& r) {
+             EXPECT_EQ(in(d, "goods.dat.new~"), "somebody's");
+             EXPECT_TRUE(told(r, u8"goods.dat.new~, сделанный не этим запуском")) << r.errors;
+             EXPECT_EQ(in(d, "goods.dat.save"), kDeleted);
+           }},
+      {.what = "a file of somebody's under a group file's name is kept aside, untouched",
+       .setup = [](const std::string& d) { e2e::writeFile(d + "/12.typ", "somebody's records"); },
+       .keys = "\x1b",
+       .status = 0,
+       .dataAfter = kGrouped,
+       .check =
+           [](const std::string& d, const e2e::Run& r) {
+             int kept = 0;
+             for (const std::string& f : e2e::files(d))
+               if (f.rfind("12.typ.kept-", 0) == 0 && in(d, f.c_str()) == "somebody's records") ++kept;
+             EXPECT_EQ(kept, 1);
+             EXPECT_TRUE(told(r, u8"сделан не программой: он переименован в 12.typ.kept-")) << r.errors;
+           }},
+      {.what = "an existing .save is said at the start and never replaced: the next goes beside it",
+       .setup =
+           [](const std::string& d) {
+             e2e::writeFile(d + "/goods.dat.save", "an earlier run's records");
+             chmod((d + "/goods.dat").c_str(), 0444);
+           },
+       .keys = " " + kDelete,
+       .status = 1,
+       .dataAfter = kData,
+       .check =
+           [](const std::string& d, const e2e::Run& r) {
+             EXPECT_TRUE(shown(r, u8"Есть файл goods.dat.save от прежнего запуска; он не будет заменён")) << r.screens;
+             EXPECT_EQ(in(d, "goods.dat.save"), "an earlier run's records");
+             EXPECT_EQ(in(d, "goods.dat.save.1"), kDeleted);
+             EXPECT_TRUE(told(r, u8"сохранены в файле goods.dat.save.1"));
+           }},
   };
 
   for (const Fault& f : faults) {
@@ -312,6 +365,160 @@ TEST_F(Lost, ASecondRunInTheFolderOrOnTheDataFileChangesNothing) {
   EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"goods.dat", "rezult.rez"}));
 }
 
+// What is not a regular file is no data file: refused at once, as a file
+// that cannot be opened, and left as it is.
+TEST_F(Lost, ADeviceOrAFifoIsNoDataFileNorAnAdditionFile) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // makes goods.dat
+    mode_t kind;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(path("goods.dat").c_str(), 0644), 0); }, S_IFIFO},
+      {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", path("goods.dat")); }, S_IFCHR},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path("goods.dat")); }, S_IFCHR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    c.make();
+    // A writer that keeps the FIFO open would hold a blocking reader forever.
+    int writer = c.kind == S_IFIFO ? open(path("goods.dat").c_str(), O_RDWR | O_NONBLOCK) : -1;
+    e2e::Run r = e2e::run(exe, dir, "goods.dat\n \x1b", 20);
+    if (writer >= 0) close(writer);
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_TRUE(shown(r, u8"Не удается открыть файл данных!"));
+    struct stat st;
+    ASSERT_EQ(stat(path("goods.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"goods.dat", "rezult.rez"}));
+    EXPECT_EQ(read("rezult.rez"), "");
+  }
+  // An addition file that is a FIFO with its writer open: refused, no wait.
+  fs::remove_all(dir);
+  fs::create_directory(dir);
+  put("goods.dat", kData);
+  ASSERT_EQ(mkfifo(path("more.txt").c_str(), 0644), 0);
+  int writer = open(path("more.txt").c_str(), O_RDWR | O_NONBLOCK);
+  e2e::Run r = e2e::run(exe, dir, "goods.dat\n22more.txt\n \x1b", 20);
+  close(writer);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(shown(r, u8"more.txt - неверное имя файла!"));
+  EXPECT_EQ(read("goods.dat"), kGrouped);
+}
+
+// The write-back replaces the file the run loaded and nothing else: a data
+// file swapped, appended to or rewritten meanwhile is left as it is, said,
+// and the run's records go into the ".save" file.
+TEST_F(Lost, TheWriteBackReplacesOnlyTheFileTheRunLoaded) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // done while the menu waits
+    std::string keys;                 // then typed
+    std::string dataAfter;            // goods.dat's bytes (through a link: the file it names)
+    std::string saveAfter;            // goods.dat.save's ("" : none)
+    const char8_t* said;
+  };
+  const std::string other = e2e::tempDir();
+  const std::string appended = "    3         Пила 3000         Интерскол    1   900\r\n"_cp;
+  const Case cases[] = {
+      {"swapped for a link to a file in another folder",
+       [&] {
+         fs::rename(path("goods.dat"), path("moved.dat"));
+         e2e::writeFile(other + "/victim.dat", "victim");
+         fs::create_symlink(other + "/victim.dat", path("goods.dat"));
+       },
+       kDelete + "\x1bs", "victim", kDeleted, u8"на месте файла теперь другой файл"},
+      {"a line appended by another program, nothing changed by the run",
+       [&] {
+         int fd = open(path("goods.dat").c_str(), O_WRONLY | O_APPEND);
+         ASSERT_EQ(write(fd, appended.data(), appended.size()), ssize_t(appended.size()));
+         close(fd);
+       },
+       "\x1b", kData + appended, "", u8"файл изменён другой программой"},
+      {"a line appended by another program, and a deletion",
+       [&] {
+         int fd = open(path("goods.dat").c_str(), O_WRONLY | O_APPEND);
+         ASSERT_EQ(write(fd, appended.data(), appended.size()), ssize_t(appended.size()));
+         close(fd);
+       },
+       kDelete + "\x1bs", kData + appended, kDeleted, u8"файл изменён другой программой"},
+      {"rewritten in place by another program, the same size",
+       [&] {
+         std::string same = kData;
+         same[10] = 'X';
+         e2e::writeFile(path("goods.dat"), same);
+       },
+       kDelete + "\x1bs", [&] { std::string same = kData; same[10] = 'X'; return same; }(), kDeleted,
+       u8"файл изменён другой программой"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    fs::remove(other + "/victim.dat");
+    put("goods.dat", kData);
+    e2e::Process p(exe, dir);
+    p.type("goods.dat\n");
+    ASSERT_TRUE(p.waitShown(kMenu));
+    c.meanwhile();
+    p.type(c.keys);
+    e2e::Run r = p.finish();
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_EQ(read("goods.dat"), c.dataAfter);
+    if (fs::exists(path("moved.dat"))) EXPECT_EQ(read("moved.dat"), kData);
+    if (c.saveAfter.empty())
+      EXPECT_FALSE(fs::exists(path("goods.dat.save")));
+    else
+      EXPECT_EQ(read("goods.dat.save"), c.saveAfter);
+    EXPECT_TRUE(shown(r, c.said) || told(r, c.said)) << r.screens << r.errors;
+    EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
+  }
+  fs::remove_all(other);
+}
+
+// One data file under two names in two folders: one run at a time, and a
+// run says what the write-back does to the other name.
+TEST_F(Lost, ADataFileWithSeveralNamesIsLockedAsOneAndSaidAtTheStart) {
+  const std::string other = e2e::tempDir();
+  put("goods.dat", kData);
+  fs::create_hard_link(path("goods.dat"), other + "/same.dat");
+  e2e::Process first(exe, dir);
+  first.type("goods.dat\n");
+  ASSERT_TRUE(first.waitShown(u8s(u8"есть другие имена (жёсткие ссылки: 1)")));
+  e2e::Run second = e2e::run(exe, other, "same.dat\n" + kDelete + "\x1b");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_TRUE(told(second, u8"С файлом данных same.dat уже работает другая программа комплекса")) << second.errors;
+  EXPECT_EQ(e2e::files(other), std::vector<std::string>{"same.dat"});
+  first.type(" " + kDelete + "\x1b");
+  e2e::Run r = first.finish();
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(read("goods.dat"), kDeleted);
+  EXPECT_EQ(e2e::readFile(other + "/same.dat"), kData);  // the other name keeps the old records
+  fs::remove_all(other);
+}
+
+// A group file that cannot be read at the end holds the run's only copy of
+// its records: it is kept under a name no run removes, and named.
+TEST_F(Lost, AGroupFileUnreadableAtTheEndIsKeptAndNamed) {
+  put("goods.dat", kData);
+  e2e::Process p(exe, dir);
+  p.type("goods.dat\n" + kDelete);
+  ASSERT_TRUE(p.waitShown(u8s(u8"Запись удалена")));
+  ASSERT_EQ(truncate(path("12.typ").c_str(), 10), 0);  // a record cut short
+  p.type("\x1b");
+  e2e::Run r = p.finish();
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_EQ(read("goods.dat"), kData);
+  int kept = 0;
+  for (const std::string& f : e2e::files(dir))
+    if (f.rfind("12.typ.kept-", 0) == 0 && fs::file_size(path(f)) == 10) ++kept;
+  EXPECT_EQ(kept, 1);
+  EXPECT_TRUE(told(r, u8"сохранены под именами, которые программа не удаляет")) << r.errors;
+  EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
+}
+
 // A data file large enough for its write-back to take a moment: 8 000
 // records in 10 warehouses, and the same records grouped.
 void bigData(std::string& data, std::string& grouped) {
@@ -360,7 +567,7 @@ TEST_F(Lost, AKillDuringTheWriteBackLeavesTheDataFileWholeAndTheNextRunClearsUp)
         EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
       }
       e2e::Run next = e2e::run(exe, dir, "big.dat\n\x1b");
-      EXPECT_EQ(next.status, 0);
+      EXPECT_EQ(next.status, 0) << next.errors << e2e::lastScreen(next);
       EXPECT_EQ(read("big.dat"), grouped);
       EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
     }

@@ -13,6 +13,7 @@
 
 #include "datafile.h"
 #include "e2e.h"
+#include "madefiles.h"
 #include "failure.h"
 #include "fake_keys.h"
 #include "layout.h"
@@ -162,10 +163,32 @@ TEST_F(DataFile, ReplacedUnderAFixedNewNameThatARunCutShortLeaves) {
     };
   };
   e2e::writeFile("d.dat", "old");
-  e2e::writeFile("d.dat.new~", "half written by a run that was killed");
+  // A file under the new name that no run of the suite made is left alone,
+  // and nothing is replaced.
+  e2e::writeFile("d.dat.new~", "somebody's");
+  kit::Replacement mine = kit::replaceFile("d.dat", text("new"));
+  EXPECT_FALSE(mine.done);
+  EXPECT_TRUE(mine.oldKept);
+  EXPECT_NE(mine.error.find("d.dat.new~"), std::string::npos) << mine.error;
+  EXPECT_EQ(e2e::readFile("d.dat"), "old");
+  EXPECT_EQ(e2e::readFile("d.dat.new~"), "somebody's");
+
+  // One that a killed run made is named, with its inode, in that run's list
+  // of made files: the next run removes it, and only such files.
+  struct stat st;
+  ASSERT_EQ(stat("d.dat.new~", &st), 0);
+  e2e::writeFile("d.dat.new~.other", "not listed");
+  e2e::writeFile(kit::kMadeList, std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " d.dat.new~\n" +
+                                     std::to_string(st.st_dev) + " " + std::to_string(st.st_ino + 1000) +
+                                     " d.dat.new~.other\n" + "1 2 cut sho");
+  kit::MadeFiles::Left left = kit::MadeFiles().cleanUpAfterKilledRun();
+  EXPECT_EQ(left.removed, std::vector<std::string>{"d.dat.new~"});
+  EXPECT_TRUE(left.failed.empty());
+  EXPECT_FALSE(fs::exists(kit::kMadeList));
+  fs::remove("d.dat.new~.other");
   kit::Replacement r = kit::replaceFile("d.dat", [&](int fd, int& err) {
     EXPECT_FALSE(fs::exists("d.dat.new~.new~"));
-    EXPECT_EQ(e2e::readFile("d.dat.new~"), "");  // made anew, not appended to
+    EXPECT_EQ(e2e::readFile("d.dat.new~"), "");  // made anew
     return text("new")(fd, err);
   });
   EXPECT_TRUE(r.done) << r.error;

@@ -158,6 +158,11 @@ TEST_F(Store, LoadsAppendsRewritesAndUpdatesGroupFiles) {
   ASSERT_EQ(s.count(), 2);
   EXPECT_EQ(s.fileName(0), "4.typ");
   EXPECT_EQ(e2e::readFile("4.typ").size(), 2 * sizeof(R));  // made anew
+  // The file found under its name is nobody's known file: kept, untouched.
+  ASSERT_EQ(s.setAside().size(), 1u);
+  const std::string aside = s.setAside()[0];
+  EXPECT_EQ(aside.rfind("4.typ.kept-", 0), 0u) << aside;
+  EXPECT_EQ(e2e::readFile(aside), "left from an earlier run");
   EXPECT_EQ(bigs(s, 0), (std::vector<int>{1, 3}));
 
   s.markUnchanged();
@@ -192,8 +197,8 @@ TEST_F(Store, LoadsAppendsRewritesAndUpdatesGroupFiles) {
   EXPECT_FALSE(s.damaged());
 
   e2e::writeFile("tmp.typ", "not ours");
-  s.removeFiles();
-  EXPECT_EQ(e2e::files("."), (std::vector<std::string>{"in.txt", "out.txt", "tmp.typ"}));
+  EXPECT_TRUE(s.removeFiles().empty());
+  EXPECT_EQ(e2e::files("."), (std::vector<std::string>{aside, "in.txt", "out.txt", "tmp.typ"}));
 }
 
 TEST_F(Store, StopsAtABadLineAndKeepsWhatCameBefore) {

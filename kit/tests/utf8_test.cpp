@@ -190,16 +190,13 @@ TEST_F(Utf8Files, ABigFileIsReadInBlocksWithCharactersAcrossTheirBorders) {
   EXPECT_EQ(in.line(), 30001);
   EXPECT_EQ(in.readError(), 0);
 
-  // The same text from a pipe, which cannot be read twice.
+  // A pipe is no text file: it may never end. It is refused at once, without
+  // waiting for a writer.
   const std::string fifo = dir + "/pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] { e2e::writeFile(fifo, kBom + text); });
   kit::TextReader piped;
-  bool opened = piped.open(fifo);
-  writer.join();
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(piped.encoding(), kUtf8Bom);
-  EXPECT_TRUE(readAll(piped) == want);
+  EXPECT_FALSE(piped.open(fifo));
+  EXPECT_EQ(piped.openError(), kit::kNotRegular);
 
   // The whole file decides, not its first block.
   const std::string ascii(200000, 'a');
