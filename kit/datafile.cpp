@@ -24,15 +24,21 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 // Why the file `base` in the folder `dir` may not be replaced; empty when
 // it may. `st` is the file's status, when it exists.
 std::string whyReadOnlyAt(int dir, const std::string& base, const struct stat* st) {
+  // What access() answers for a file or folder that may not be written;
+  // any other failure is one of the check itself, said as such.
+  auto answer = [&](const std::string& what, int err) {
+    if (err != EACCES && err != EROFS && err != EPERM && err != ETXTBSY) sys::unreturnedFailure(what, err);
+    return errorText(err);
+  };
   if (st) {
     // A file nobody may write is read-only for the superuser too.
     if ((st->st_mode & 0222) == 0) return "файл только для чтения"_cp;
-    if (sys::faccessAt(dir, base.c_str(), W_OK, AT_EACCESS) != 0) return errorText(errno);
+    if (sys::faccessAt(dir, base.c_str(), W_OK, AT_EACCESS) != 0) return answer(base, errno);
   }
   if (sys::faccessAt(dir, ".", W_OK | X_OK, AT_EACCESS) != 0)
-    return "в папке файла нельзя создавать файлы: "_cp + errorText(errno);
+    return "в папке файла нельзя создавать файлы: "_cp + answer(base, errno);
   struct stat folder;
-  if (sys::fstatAt(dir, ".", &folder, 0) != 0) return errorText(errno);
+  if (sys::fstatAt(dir, ".", &folder, 0) != 0) return answer(base, errno);
   uid_t me = geteuid();
   if (st && (folder.st_mode & S_ISVTX) && me != 0 && st->st_uid != me && folder.st_uid != me)
     return "это файл другого владельца в папке, где чужие файлы заменять нельзя"_cp;
@@ -184,8 +190,14 @@ bool FileStamp::sameContents(const FileStamp& o) const {
 bool canRead(const std::string& fsPath) {
   int why = 0;
   int fd = openRegular(FileSource(fsPath), why);
-  if (fd < 0) return false;
-  sys::close(fd);
+  if (fd < 0) {
+    if (!isUsersMistake(why)) noteFileFailure(fsPath, why);
+    return false;
+  }
+  if (sys::close(fd) != 0) {
+    noteFileFailure(fsPath, errno);
+    return false;
+  }
   return true;
 }
 
@@ -249,8 +261,11 @@ Replacement writeNewFile(const std::string& fsPath, const std::function<bool(int
   return r;
 }
 
-DataFile::~DataFile() {
-  if (fd_ >= 0) sys::close(fd_);
+DataFile::~DataFile() { close(); }
+
+void DataFile::close() {
+  if (fd_ >= 0 && sys::close(fd_) != 0) sys::unreturnedFailure(path_, errno);
+  fd_ = -1;
 }
 
 DataFile::Opened DataFile::open(const std::string& fsPath, DirLocks& locks, int& err) {
@@ -299,7 +314,10 @@ DataFile::Opened DataFile::open(const std::string& fsPath, DirLocks& locks, int&
 
 std::string DataFile::whyReadOnly() const {
   struct stat st;
-  if (sys::fstat(fd_, &st) != 0) return errorText(errno);
+  if (sys::fstat(fd_, &st) != 0) {
+    sys::unreturnedFailure(path_, errno);
+    return errorText(errno);
+  }
   return whyReadOnlyAt(dirFd_, base_, &st);
 }
 
@@ -323,7 +341,10 @@ Replacement DataFile::replace(const std::function<bool(int fd, int& err)>& write
   Replacement r = replaceIn(dirFd_, folder_, base_, &st, &stamp_, write);
   if (r.done || !r.oldKept) {
     struct stat now;
-    if (sys::fstatAt(dirFd_, base_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) stamp_ = FileStamp::of(now);
+    if (sys::fstatAt(dirFd_, base_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+      stamp_ = FileStamp::of(now);
+    else
+      sys::unreturnedFailure(path_, errno);
   }
   return r;
 }

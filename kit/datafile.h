@@ -99,6 +99,8 @@ class DataFile {
   // remaining window: a writer that takes no lock and writes between the
   // last check and the rename (or into a descriptor it held open) is lost.
   Replacement replace(const std::function<bool(int fd, int& err)>& write);
+  // Gives the file back (its lock with it) at the end of the run.
+  void close();
 
  private:
   std::string path_;   // as the run names it

@@ -5,6 +5,8 @@
 
 #include "console.h"
 #include "cp.h"
+#include "cp866.h"
+#include "sys.h"
 
 namespace kit {
 
@@ -24,6 +26,51 @@ std::string errorText(int err) {
     case ENFILE: return "открыто слишком много файлов"_cp;
     case 0: return "неизвестная ошибка"_cp;
     default: return std::strerror(err);
+  }
+}
+
+namespace {
+bool g_runFailed = false;
+std::string g_noted;
+
+// Failures the file calls could not return, said at the end.
+struct Sink {
+  Sink() {
+    sys::setFailureSink([](const std::string& what, int err) {
+      noteFailure("Ошибка файловой операции ("_cp + utf8ToCp866(what) + "): "_cp + errorText(err) + "."_cp);
+    });
+  }
+} g_sink;
+}  // namespace
+
+void markRunFailed() { g_runFailed = true; }
+bool runFailed() { return g_runFailed; }
+void noteFailure(const std::string& text) {
+  g_runFailed = true;
+  if (g_noted.find(text) == std::string::npos) g_noted += text + "\n";
+}
+void noteFileFailure(const std::string& fsName, int err) {
+  noteFailure("Ошибка файла "_cp + utf8ToCp866(fsName) + ": "_cp + errorText(err) + "."_cp);
+}
+std::string takeNotedFailures() {
+  std::string t;
+  t.swap(g_noted);
+  return t;
+}
+
+bool isUsersMistake(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EACCES:
+    case EPERM:
+    case ELOOP:
+    case EISDIR:
+    case -1:  // no regular file
+      return true;
+    default:
+      return false;
   }
 }
 

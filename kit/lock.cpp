@@ -27,7 +27,10 @@ DirLocks::Result DirLocks::take(const std::string& fsDir, int& err, int* heldFd)
   // run's: a flock belongs to the open file, not to the process.
   for (const Held& h : held_) {
     if (h.dev == st.st_dev && h.ino == st.st_ino) {
-      sys::close(fd);
+      if (sys::close(fd) != 0) {
+        err = errno;
+        return Failed;
+      }
       if (heldFd) *heldFd = h.fd;
       return Taken;
     }
@@ -43,7 +46,8 @@ DirLocks::Result DirLocks::take(const std::string& fsDir, int& err, int* heldFd)
 }
 
 void DirLocks::releaseAll() {
-  for (const Held& h : held_) sys::close(h.fd);
+  for (const Held& h : held_)
+    if (sys::close(h.fd) != 0) sys::unreturnedFailure(".", errno);
   held_.clear();
 }
 

@@ -95,9 +95,14 @@ bool MadeFiles::add(const std::string& fsPath, dev_t dev, ino_t ino, int& err) {
 }
 
 int MadeFiles::create(int dir, const std::string& name, const std::string& listedPath, int access, mode_t mode,
-                      int& err) {
+                      int& err, struct stat* made) {
   struct stat st;
   int fd = fd_ >= 0 ? sys::openAt(dir, ".", O_TMPFILE | access, mode) : -1;
+  // Only a file system without files that have no name is made the plain way.
+  if (fd < 0 && fd_ >= 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    err = errno;
+    return -1;
+  }
   if (fd >= 0) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (sys::fstat(fd, &st) != 0 || !add(listedPath, st.st_dev, st.st_ino, err)) {
@@ -105,11 +110,13 @@ int MadeFiles::create(int dir, const std::string& name, const std::string& liste
       sys::close(fd);
       return -1;
     }
-    if (sys::linkAt(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+    if (sys::linkAt(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (made) *made = st;
+      return fd;
+    }
     err = errno;
     sys::close(fd);
-    if (err == EEXIST) return -1;
-    // No /proc: made the plain way below.
+    if (err != ENOENT) return -1;  // ENOENT: no /proc here, made the plain way below
   }
   fd = sys::openAt(dir, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
   if (fd < 0) {
@@ -123,6 +130,7 @@ int MadeFiles::create(int dir, const std::string& name, const std::string& liste
     sys::unlinkAt(dir, name.c_str());
     return -1;
   }
+  if (made) *made = st;
   return fd;
 }
 

@@ -7,6 +7,7 @@
 // own only while it is still the very file (device and inode) the list
 // names.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -38,7 +39,9 @@ class MadeFiles {
   // so that no kill leaves it unlisted (where the file system can make a
   // file without a name; elsewhere just after). A descriptor, or -1 with
   // errno in `err`.
-  int create(int dir, const std::string& name, const std::string& listedPath, int access, mode_t mode, int& err);
+  // `made` gets the new file's status.
+  int create(int dir, const std::string& name, const std::string& listedPath, int access, mode_t mode, int& err,
+             struct stat* made = nullptr);
   // Removes the list at the end of an orderly run; false with errno in `err`.
   bool finish(int& err);
   bool started() const { return fd_ >= 0; }

@@ -1,6 +1,8 @@
 #include "cp.h"
 #include "prompts.h"
 
+#include "failure.h"
+
 namespace kit {
 
 int pickKey(const std::string& text, std::string_view keys, bool redraw, bool escLeaves) {
@@ -130,7 +132,10 @@ bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<bool()>& apply, bool toResult, bool* stopped) {
   TextReader in;
   if (stopped) *stopped = false;
-  if (!in.open(fsPath)) return false;
+  if (!in.open(fsPath)) {
+    if (!isUsersMistake(in.openError())) noteFileFailure(fsPath, in.openError());
+    return false;
+  }
   auto stop = [&](long line) {
     if (stopped) *stopped = true;
     std::string text = readStopped(kind, line) + in.characterNote(line);
@@ -151,7 +156,10 @@ bool applyFile(const std::string& fsPath, const char* kind,
     }
     if (!apply()) return true;
   }
-  if (in.readError() != 0) stop(in.line());
+  if (in.readError() != 0) {
+    noteFileFailure(fsPath, in.readError());
+    stop(in.line());
+  }
   return true;
 }
 

@@ -91,11 +91,23 @@ class Run {
   // once the screen is gone.
   void note(const std::string& text) { words_ += text + "\n"; }
   void finish() {
+    std::string failures = takeNotedFailures();
+    if (!failures.empty()) {
+      status_ = 1;
+      words_ += failures;
+    }
     restoreScreen();
     if (!words_.empty()) {
       cputs(words_);
       afterwordCp866(words_);
     }
+    consoleEnd();
+  }
+  // The end after a data file that cannot be opened: the screen stays as it
+  // is (its message is the last word), failures noted meanwhile go to the terminal.
+  void endQuietly() {
+    std::string failures = takeNotedFailures();
+    if (!failures.empty()) afterwordCp866(failures);
     consoleEnd();
   }
   std::string saveName() const { return FIDS + kSaveSuffix; }
@@ -220,7 +232,9 @@ void Run::sayAtStart() {
   }
   if (cfg_.writesBack) {
     struct stat st;
-    if (sys::lstat(fsName(saveName()).c_str(), &st) == 0)
+    bool saveThere = sys::lstat(fsName(saveName()).c_str(), &st) == 0;
+    if (!saveThere && errno != ENOENT) sys::unreturnedFailure(fsName(saveName()), errno);
+    if (saveThere)
       words += "Есть файл "_cp + saveName() +
                " от прежнего запуска; он не будет заменён: если записи придется\nсохранять, они попадут в файл рядом с ним ("_cp +
                saveName() + ".1, ...).\n"_cp;
@@ -249,6 +263,8 @@ void Run::endFiles() {
   for (const std::string& f : store_.removeFiles()) failed.push_back(f);
   int err = 0;
   if (!madeFiles().finish(err)) failed.push_back(std::string(kMadeList) + ": " + errorText(err));
+  dataFile_.close();
+  g_locks.releaseAll();  // the run is over: its failures (a close) are said below
   if (failed.empty()) return;
   status_ = 1;
   std::string names;
@@ -492,7 +508,7 @@ int Run::main() {
     for (const std::string& t : cfg_.title) cputs(t);
     if (!askDataFileName()) {
       finish();
-      return 0;
+      return runFailed() ? 1 : 0;
     }
     data_ = fsName(FIDS);
     if (!openDataFile() || !openResult()) {
@@ -507,7 +523,7 @@ int Run::main() {
       } catch (const InputEnded&) {
       }
       outRes.close();
-      consoleEnd();
+      endQuietly();
       return 1;
     }
     if (!startMadeList()) {
@@ -526,7 +542,7 @@ int Run::main() {
       }
       outRes.close();
       endFiles();
-      consoleEnd();
+      endQuietly();
       return 1;
     }
     if (outcome_.failed) {
@@ -563,6 +579,7 @@ int Run::main() {
 
   endFiles();
   finish();
+  if (runFailed()) status_ = 1;
   if (status_ == 0 && !signal) signal = pendingSignal();  // one that came during the write-back
   if (status_ == 0 && signal) status_ = 128 + signal;
   return status_;

@@ -28,7 +28,7 @@ constexpr std::size_t kBlockBytes = std::size_t(64) << 10;  // a group file is r
 // MadeFiles): a regular file is set aside under a name no run uses, never
 // removed; a link, a FIFO or a device is removed, never followed; a folder
 // is a failure. The new file is noted in the run's list.
-int createOwn(const std::string& name, int& err, std::vector<std::string>& setAside) {
+int createOwn(const std::string& name, int& err, std::vector<std::string>& setAside, struct stat* made = nullptr) {
   struct stat st;
   if (sys::lstat(name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
@@ -50,7 +50,7 @@ int createOwn(const std::string& name, int& err, std::vector<std::string>& setAs
     err = errno;
     return -1;
   }
-  return madeFiles().create(AT_FDCWD, name, name, O_RDWR, 0600, err);
+  return madeFiles().create(AT_FDCWD, name, name, O_RDWR, 0600, err, made);
 }
 
 }  // namespace
@@ -72,15 +72,9 @@ void GroupFiles::fail(const std::string& fsName, int err, const std::string& not
 bool GroupFiles::create(const std::string& name) {
   groups_.push_back(Group{name, 0, 0, {}, 0});
   int err = 0;
-  int fd = createOwn(name, err, setAside_);
-  if (fd < 0) {
-    fail(name, err);
-    return false;
-  }
   struct stat st;
-  if (sys::fstat(fd, &st) != 0) {
-    err = errno;
-    sys::close(fd);
+  int fd = createOwn(name, err, setAside_, &st);
+  if (fd < 0) {
     fail(name, err);
     return false;
   }
@@ -222,7 +216,8 @@ bool GroupFiles::rewrite(int pos, const std::function<bool(char*)>& drop, long& 
   dropped = 0;
   if (!flush(pos)) return false;
   int err = 0;
-  sys::Fd tmp(createOwn(kScratchFile, err, setAside_));
+  struct stat st;
+  sys::Fd tmp(createOwn(kScratchFile, err, setAside_, &st));
   if (tmp.fd < 0) {
     fail(kScratchFile, err);
     return false;
@@ -251,8 +246,7 @@ bool GroupFiles::rewrite(int pos, const std::function<bool(char*)>& drop, long& 
     fail(kScratchFile, err);
     return false;
   }
-  struct stat st;
-  if (sys::fsync(tmp.fd) != 0 || sys::fstat(tmp.fd, &st) != 0 || !tmp.closeNow()) {
+  if (sys::fsync(tmp.fd) != 0 || !tmp.closeNow()) {
     fail(kScratchFile, errno);
     return false;
   }

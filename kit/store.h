@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console.h"
+#include "failure.h"
 #include "cp866.h"
 #include "layout.h"
 #include "registry.h"
@@ -409,6 +410,7 @@ LoadOutcome GroupStore<Rec, Key>::load(const FileSource& src, bool echo) {
   TextReader in;
   if (!in.open(src)) {
     out.openError = in.openError();
+    if (!isUsersMistake(out.openError)) files_.fail(src.path, out.openError);
     return out;
   }
   out.opened = true;

@@ -26,6 +26,7 @@ const Calls g_real = {
 Calls g_calls = g_real;
 bool (*g_ending)() = nullptr;
 bool g_finishing = false;
+void (*g_sink)(const std::string&, int) = nullptr;
 
 }  // namespace
 
@@ -33,6 +34,10 @@ Calls& calls() { return g_calls; }
 const Calls& real() { return g_real; }
 void setInterruptCheck(bool (*ending)()) { g_ending = ending; }
 void setFinishing(bool on) { g_finishing = on; }
+void setFailureSink(void (*sink)(const std::string& what, int err)) { g_sink = sink; }
+void unreturnedFailure(const std::string& what, int err) {
+  if (g_sink) g_sink(what, err);
+}
 bool retryAfterSignal() { return g_finishing || !g_ending || !g_ending(); }
 
 bool writeAll(int fd, const void* data, std::size_t n, int& err) {

@@ -57,6 +57,11 @@ void setInterruptCheck(bool (*ending)());
 void setFinishing(bool on);
 // True when a call cut short by a signal is to be tried again.
 bool retryAfterSignal();
+// Where a failure goes that its caller cannot return (a close in a
+// destructor, a check that has no way to fail): the kit says it at the end
+// of the run and ends it with status 1. `what` names the file or the call.
+void setFailureSink(void (*sink)(const std::string& what, int err));
+void unreturnedFailure(const std::string& what, int err);
 
 // The calls, by name.
 inline int openAt(int dir, const char* path, int flags, mode_t mode = 0) {
@@ -143,7 +148,7 @@ struct Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0 && close(fd) != 0) unreturnedFailure("close", errno);
   }
   int release() {
     int f = fd;

@@ -24,7 +24,7 @@ bool space(char c) { return blank(c) || c == '\n'; }
 }  // namespace
 
 TextReader::~TextReader() {
-  if (fd_ >= 0) sys::close(fd_);
+  if (fd_ >= 0 && sys::close(fd_) != 0) sys::unreturnedFailure("close", errno);
 }
 
 int openRegular(const FileSource& src, int& why) {
@@ -107,7 +107,12 @@ void TextReader::decideEncoding() {
     off_t at = 0;
     for (;;) {
       ssize_t n = sys::pread(fd_, block, sizeof block, at);
-      if (n <= 0) break;  // a failure here is met again, and said, by the reading itself
+      if (n < 0) {  // the reading stops at once, with the failure
+        error_ = errno;
+        eof_ = true;
+        break;
+      }
+      if (n == 0) break;
       if (at == 0 && n >= 3 && std::memcmp(block, kUtf8Bom, 3) == 0) {
         enc_ = {true, true};
         return;
@@ -318,12 +323,18 @@ bool TextReader::onlyBlanksLeft() {
   if (carryN_ > 0) return false;  // the start of a character of more than one byte
   // The rest of the file, looked at where it stands (blanks are the same
   // bytes in both encodings); the reading itself goes on from here.
+  // A failure ends the reading there, with the failure (readError()).
+  auto failed = [&] {
+    error_ = errno;
+    eof_ = true;
+    return true;
+  };
   off_t at = sys::lseek(fd_, 0, SEEK_CUR);
-  if (at < 0) return false;  // the reading meets the failure and says it
+  if (at < 0) return failed();
   char block[kBlock];
   for (;;) {
     ssize_t n = sys::pread(fd_, block, sizeof block, at);
-    if (n < 0) return false;
+    if (n < 0) return failed();
     if (n == 0) return true;
     for (ssize_t i = 0; i < n; ++i)
       if (!space(block[i])) return false;

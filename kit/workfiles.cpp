@@ -35,9 +35,14 @@ std::string folderOf(const std::string& p) {
 
 std::string linkTarget(const std::string& p) {
   struct stat ls;
-  if (sys::lstat(p.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode)) {
+  if (sys::lstat(p.c_str(), &ls) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) sys::unreturnedFailure(p, errno);
+    return p;
+  }
+  if (S_ISLNK(ls.st_mode)) {
     std::string resolved = sys::realPath(p);
     if (!resolved.empty()) return resolved;
+    if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) sys::unreturnedFailure(p, errno);
   }
   return p;
 }
@@ -50,30 +55,49 @@ std::string workingFileClash(const std::string& fsPath) {
   if (isKeptName(fsPath)) return baseOf(fsPath);
   std::string target = linkTarget(fsPath);
   if (isKeptName(target)) return baseOf(target);
+  // A check that cannot be made is said (at the end); the opening of the
+  // file then finds what is wrong with it.
+  auto failed = [&](const std::string& what) {
+    if (errno != ENOENT && errno != ENOTDIR) sys::unreturnedFailure(what, errno);
+    return std::string();
+  };
   struct stat data;
-  if (sys::stat(fsPath.c_str(), &data) != 0) return "";  // the load says what is wrong with it
+  if (sys::stat(fsPath.c_str(), &data) != 0) return failed(fsPath);
+  bool ok = true;
   auto same = [&](const std::string& name) {
     struct stat st;
-    return sys::lstat(name.c_str(), &st) == 0 && st.st_dev == data.st_dev && st.st_ino == data.st_ino;
+    if (sys::lstat(name.c_str(), &st) != 0) {
+      if (errno != ENOENT) ok = false, failed(name);
+      return false;
+    }
+    return st.st_dev == data.st_dev && st.st_ino == data.st_ino;
   };
   // Another name of the same file: a hard link.
   if (same(target + kNewSuffix)) return baseOf(target + kNewSuffix);
   int dirFd = sys::open(".", O_RDONLY | O_DIRECTORY);
-  if (dirFd < 0) return "";
+  if (dirFd < 0) return failed(".");
   DIR* d = sys::fdopendir(dirFd);
   if (!d) {
+    int e = errno;
     sys::close(dirFd);
-    return "";
+    errno = e;
+    return failed(".");
   }
   std::string clash;
-  while (dirent* e = sys::readdir(d)) {
+  for (;;) {
+    errno = 0;
+    dirent* e = sys::readdir(d);
+    if (!e) {
+      if (errno != 0) failed(".");
+      break;
+    }
     std::string name = e->d_name;
     if (isKeptName(name) && same(name)) {
       clash = name;
       break;
     }
   }
-  sys::closedir(d);
+  if (sys::closedir(d) != 0) failed(".");
   return clash;
 }
 
@@ -104,7 +128,12 @@ int openResultFile(const std::string& name, bool append, dev_t& dev, ino_t& ino,
         return -1;
       }
       struct stat now;
-      if (sys::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_ino == st.st_ino &&
+      if (sys::fstat(fd, &now) != 0) {
+        err = errno;
+        sys::close(fd);
+        return -1;
+      }
+      if (S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_ino == st.st_ino &&
           now.st_dev == st.st_dev) {
         if (sys::ftruncate(fd, 0) != 0 || sys::fcntlInt(fd, F_SETFL, 0) != 0) {
           err = errno;
@@ -121,6 +150,9 @@ int openResultFile(const std::string& name, bool append, dev_t& dev, ino_t& ino,
       err = errno;
       return -1;
     }
+  } else if (errno != ENOENT) {
+    err = errno;
+    return -1;
   }
   int fd = sys::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {

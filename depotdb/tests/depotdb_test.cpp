@@ -1,6 +1,8 @@
 #include "cp.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <csignal>
 
 #include "depot_run.h"
@@ -34,6 +36,7 @@ const std::string& bottom = depot_test::kBottom;
 class Depot : public ::testing::Test {
  protected:
   void SetUp() override { dir = e2e::tempDir(); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   std::string path(const char* f) const { return dir + "/" + f; }
   e2e::Run go(const std::string& keys) { return e2e::run(exe, dir, keys); }
   std::string dir;

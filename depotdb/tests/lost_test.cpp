@@ -467,7 +467,9 @@ TEST_F(Lost, TheWriteBackReplacesOnlyTheFileTheRunLoaded) {
     e2e::Run r = p.finish();
     EXPECT_EQ(r.status, 1) << r.errors;
     EXPECT_EQ(read("goods.dat"), c.dataAfter);
-    if (fs::exists(path("moved.dat"))) EXPECT_EQ(read("moved.dat"), kData);
+    if (fs::exists(path("moved.dat"))) {
+      EXPECT_EQ(read("moved.dat"), kData);
+    }
     if (c.saveAfter.empty())
       EXPECT_FALSE(fs::exists(path("goods.dat.save")));
     else
@@ -567,7 +569,7 @@ TEST_F(Lost, AKillDuringTheWriteBackLeavesTheDataFileWholeAndTheNextRunClearsUp)
         EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
       }
       e2e::Run next = e2e::run(exe, dir, "big.dat\n\x1b");
-      EXPECT_EQ(next.status, 0) << next.errors << e2e::lastScreen(next);
+      EXPECT_EQ(next.status, 0) << next.errors;
       EXPECT_EQ(read("big.dat"), grouped);
       EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"big.dat", "rezult.rez"}));
     }

@@ -2,6 +2,7 @@
 // code page 866 (the file bytes); keys and screens are UTF-8 (u8 literals).
 #include "cp.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +187,22 @@ TEST_F(Examlog, ModificationChangesOneMarkOfEveryNamesakeInPlace) {
   EXPECT_EQ(data(), line("Петров"_cp, 1, "G1", 5, 4, 5, 5) + line("Иванов"_cp, 2, "G1", 4, 4, 4, 4) +
                         line("Петров"_cp, 3, "G1", 3, 0, 3, 3) + line("Петров"_cp, 4, "G2", 2, 2, 2, 2));
   expectOnlyDataAndResult();
+}
+
+TEST_F(Examlog, AModificationCutShortByTheEndOfTheInputIsKept) {
+  // Read-only: the run's changes can only go into the ".save" file. The
+  // first Петров gets his physics mark changed; the input ends while the
+  // second one's discipline is asked.
+  const std::string before = line("Петров"_cp, 1, "G1", 5, 5, 5, 5) + line("Петров"_cp, 3, "G1", 3, 3, 3, 3);
+  data(before);
+  chmod(path("d.dat").c_str(), 0444);
+  e2e::Run r = e2e::run(exe, dir, e2e::u8s(u8"d.dat\n 21\nПетров\n" "92" "14"));
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_EQ(data(), before);
+  EXPECT_EQ(e2e::readFile(path("d.dat.save")),
+            line("Петров"_cp, 1, "G1", 5, 4, 5, 5) + line("Петров"_cp, 3, "G1", 3, 3, 3, 3));
+  EXPECT_NE(r.errors.find(e2e::u8s(u8"сохранены в файле d.dat.save")), std::string::npos) << r.errors;
+  EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
 }
 
 TEST_F(Examlog, AdditionsAskForTheGroupUnlistedAndANewGroupComesLast) {

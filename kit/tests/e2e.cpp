@@ -92,6 +92,7 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
       setrlimit(RLIMIT_FSIZE, &rl);
     }
     if (opt.signalAfterKeys) close(feed[1]);
+    for (const auto& [name, value] : opt.env) setenv(name.c_str(), value.c_str(), 1);
     dup2(fi, 0);
     dup2(fo, 1);
     dup2(fe, 2);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -26,6 +27,7 @@ struct Options {
   long fileSizeLimit = 0;   // bytes a file may grow to (RLIMIT_FSIZE); 0 for none
   int signalAfterKeys = 0;  // send this signal once the keys are read, input left open
   std::string signalWhenShown;  // ... and once the screen shows this (UTF-8)
+  std::vector<std::pair<std::string, std::string>> env;  // set for the program
 };
 Run run(const std::string& exe, const std::string& dir, const std::string& keys, const Options& opt);
 
