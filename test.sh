@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" --tests
-jobs=$(nproc)
+jobs=${jobs:-$(nproc)}  # the number of parallel build and test jobs
 for cxx in g++ clang++; do
   dir="$top/build/test-$cxx"
   CXX=$cxx cmake -S "$top" -B "$dir" -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -70,7 +70,7 @@ void fromFile() {
   std::string name = kit::askFileName(kit::Cin);
   kit::clrscr();
   Change c;
-  bool opened = kit::applyFile(
+  bool opened = !kit::refuseWorkingFile(name, "модификации"_cp) && kit::applyFile(
       kit::fsName(name), "модификации"_cp,
       [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
       [&] { return applyChange(c); });

@@ -99,7 +99,7 @@ bool deletePair(int16_t tns, int16_t tart) {
 
 void deleteByFile() {
   std::string name = kit::askFileName();
-  if (!kit::canRead(kit::fsName(name))) {
+  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
     std::cout << "\nНе удается открыть файл!\n"_cp;
     return;
   }

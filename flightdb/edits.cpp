@@ -43,7 +43,7 @@ bool deletePair(const std::string& ap, int16_t nr) {
 
 void deleteByFile() {
   std::string name = kit::askFileName();
-  if (!kit::canRead(kit::fsName(name))) {
+  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
     std::cout << "\nНе удается открыть файл!\n"_cp;
     return;
   }

@@ -81,8 +81,9 @@ extern const char* const kNoGroups;
 
 // The columns of a student record: the name in the first `kNameColumn`
 // characters of a line (written in 17), the record-book number, the group in
-// the 9 characters after it, the four marks; in a table row a 0 mark is a
-// blank cell. A record whose program never rewrites the data file
+// the 9 characters after it, the four marks (each in 5; the second to the
+// fourth with one blank before a value that fills its 5); in a table row a 0
+// mark is a blank cell. A record whose program never rewrites the data file
 // (Rec::kWrittenBack false) has no written widths: a line is then only read,
 // and need not be one that the write-back could lay out apart again.
 template <class Rec>
@@ -93,9 +94,11 @@ std::vector<kit::Column> columns() {
       kit::num(&Rec::nz).acrossLines().write(width(kLineNumber)).cell(" │"_cp, 8),
       kit::col(&Rec::gr, int(kGroupColumn)).write(width(kLineGroup)).cell(" │"_cp, 10),
   };
-  for (int i = 0; i < kDisciplines; ++i)
+  for (int i = 0; i < kDisciplines; ++i) {
     c.push_back(
         kit::num(&Rec::d, std::size_t(i)).write(width(kLineMark)).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
+    if (i > 0) c.back().spacedWhenFull();  // a mark after a mark: never run into it
+  }
   return c;
 }
 template <class Rec>

@@ -169,9 +169,16 @@ std::string askFileName(TypedInput& from) {
   return from.word(12, false);
 }
 
+bool refuseWorkingFile(const std::string& typed, const char* kind) {
+  std::string refusal = workingFileRefusal(typed, kind);
+  if (refusal.empty()) return false;
+  cputs(refusal + "\n");
+  return true;
+}
+
 void addFromFile(const FileAddition& how) {
   std::string name = askFileName();
-  if (!canRead(fsName(name))) {
+  if (refuseWorkingFile(name, "дополнения"_cp) || !canRead(fsName(name))) {
     toScreenThenResult(name + " - неверное имя файла!\n"_cp);
   } else {
     outRes << how.heading;

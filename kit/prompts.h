@@ -110,6 +110,13 @@ const char* nameCheck(const std::string& s);
 // (at most 12 characters, the rest of its line dropped).
 std::string askFileName(TypedInput& from = StdIn);
 
+// A name typed for an addition, deletion or modification file (`kind`:
+// "дополнения", "удаления", "модификации") that is one of the program's
+// working files: its refusal (workingFileRefusal) and a line end on the
+// screen, and true; the caller then goes on as for a file that cannot be
+// opened. False, with nothing written, for any other name.
+bool refuseWorkingFile(const std::string& typed, const char* kind);
+
 // The addition from a file: "Введите имя файла:\n" on a cleared screen, the
 // name as one word (the rest of its line dropped); a file that cannot be read
 // gets the name and " - неверное имя файла!\n" on the screen and in the

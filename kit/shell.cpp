@@ -23,6 +23,15 @@ TextOut outRes;
 
 std::string fsName(const std::string& typed) { return cp866ToUtf8(typed); }
 
+std::string workingFileRefusal(const std::string& typed, const std::string& kind) {
+  std::string clash = workingFileClash(fsName(typed));
+  if (clash.empty()) return "";
+  if (clash == baseOf(fsName(typed)))
+    return "Файл "_cp + typed + " - рабочий файл программы, он не может быть файлом "_cp + kind + ".";
+  return "Файл "_cp + typed + " - это рабочий файл программы "_cp + utf8ToCp866(clash) +
+         " (ссылка на него или другое его имя), он не может быть файлом "_cp + kind + ".";
+}
+
 void shap(const std::vector<const char*>& rows) {
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
     outRes << rows[i] << '\n';
@@ -140,16 +149,12 @@ bool Run::askDataFileName() {
     } else {
       name = Cin.word(cfg_.nameLimit, false);
     }
-    std::string clash = workingFileClash(fsName(name));
-    if (clash.empty()) {
+    std::string refusal = workingFileRefusal(name, "данных"_cp);
+    if (refusal.empty()) {
       FIDS = name;
       return true;
     }
-    if (clash == baseOf(fsName(name)))
-      cputs("\n\n  Файл "_cp + name + " - рабочий файл программы, он не может быть файлом данных."_cp);
-    else
-      cputs("\n\n  Файл "_cp + name + " - это рабочий файл программы "_cp + utf8ToCp866(clash) +
-            " (ссылка на него или другое его имя), он не может быть файлом данных."_cp);
+    cputs("\n\n  " + refusal);
     if (cfg_.entry == NameEntry::Fixed) {
       getch();
       return false;

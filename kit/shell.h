@@ -21,6 +21,12 @@ extern const char* const FRP;     // "rezult.rez"
 // A typed (code-page-866) file name as the file system's name.
 std::string fsName(const std::string& typed);
 
+// Why a typed file name cannot be the file of `kind` ("данных",
+// "дополнения", "удаления", "модификации"): it is one of the program's
+// working files, by its name, through a link or as another name of the same
+// file. Empty when it is none.
+std::string workingFileRefusal(const std::string& typed, const std::string& kind);
+
 // Writes every header row but the last (the bottom border) with a line end,
 // to the result file and then to the screen.
 void shap(const std::vector<const char*>& rows);

@@ -98,7 +98,7 @@ bool deleteLine(int16_t tne, const std::string& tfio) {
 
 void deleteByFile() {
   std::string name = kit::askFileName();
-  if (!kit::canRead(kit::fsName(name))) {
+  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
     std::cout << "\nНе удается открыть файл!\n"_cp;
     kit::getch();
     return;

@@ -16,13 +16,14 @@ bool isTime(std::string_view t) { return kit::isClockTime(t); }
 
 // The line: the name in its 18 characters, the machine, then code, date and
 // the two times as words on the same line, the line ending after the end
-// time. The row shows the machine first and the length last.
+// time; a code or date that fills its width gets one blank before it. The
+// row shows the machine first and the length last.
 const kit::Layout<Tstr> layout(
     {
         kit::col(&Tstr::fio, 18).write(18).cell("│"_cp, 16),
         kit::num(&Tstr::ne).write(2).cell("║"_cp, 3),
-        kit::word(&Tstr::shifr).onSameLine().write(7).cell(" │"_cp, 5),
-        kit::word(&Tstr::data).onSameLine().write(10).cell(" │"_cp, 10),
+        kit::word(&Tstr::shifr).onSameLine().write(7).spacedWhenFull().cell(" │"_cp, 5),
+        kit::word(&Tstr::data).onSameLine().write(10).spacedWhenFull().cell(" │"_cp, 10),
         kit::word(&Tstr::t1).onSameLine().check(isTime).write(7).cell("│"_cp, 6),
         kit::word(&Tstr::t2).onSameLine().check(isTime).write(7).cell(" │"_cp, 6),
         kit::num(&Tstr::inter).computed().cell(" │"_cp, 7),

@@ -78,7 +78,7 @@ void modifyFromFile() {
   kit::clrscr();
   Change c;
   bool failed = false;
-  bool opened = kit::applyFile(
+  bool opened = !kit::refuseWorkingFile(name, "модификации"_cp) && kit::applyFile(
       kit::fsName(name), "модификации"_cp, [&](kit::TextReader& in, long&) { return readChange(in, c); },
       [&] {
         failed = !applyChange(c);

@@ -20,14 +20,18 @@ using flight::store;
 
 namespace {
 
-// A price typed as a word: asked again below its wrong answer until it is a
-// number from 0 to 32767.
+// A price typed as a word (room for "-32768"), a sign allowed as in the data
+// file: asked again below its wrong answer until it is an integer that the
+// price holds, from -32768 to 32767.
 int16_t askPrice(const char* prompt) {
   for (;;) {
     std::cout << prompt;
-    std::string w = kit::StdIn.word(5, false);
-    bool digits = !w.empty() && w.find_first_not_of("0123456789") == std::string::npos;
-    if (digits && std::stol(w) <= kit::kNum16Max) return int16_t(std::stol(w));
+    std::string w = kit::StdIn.word(6, false);
+    std::size_t sign = !w.empty() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
+    bool digits = w.size() > sign && w.find_first_not_of("0123456789", sign) == std::string::npos;
+    if (!digits) continue;
+    long v = std::stol(w);
+    if (v >= INT16_MIN && v <= INT16_MAX) return int16_t(v);
   }
 }
 
@@ -112,7 +116,7 @@ void ModifFromFile() {
   std::cout << "Введите имя файла с данными для модификации: \n"_cp;
   std::string name = kit::StdIn.word(12, false);
   kit::clrscr();
-  if (!kit::canRead(kit::fsName(name))) {
+  if (kit::refuseWorkingFile(name, "модификации"_cp) || !kit::canRead(kit::fsName(name))) {
     std::cout << "\nНеверно указан файл!\n"_cp;
     return;
   }

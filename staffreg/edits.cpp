@@ -61,7 +61,7 @@ bool deleteByFileLine(int16_t tno, const std::string& tfio) {
 
 void deleteByFile() {
   std::string filename = askFileName(kDeletionFileName);
-  if (!kit::canRead(kit::fsName(filename))) {
+  if (kit::refuseWorkingFile(filename, "удаления"_cp) || !kit::canRead(kit::fsName(filename))) {
     std::cout << "\nНеверно указан файл!\n"_cp;
     return;
   }
@@ -122,7 +122,7 @@ void deleteByKeyboard() {
 void modifyByFile() {
   std::string filename = askFileName(kModificationFileName);
   kit::clrscr();
-  if (!kit::canRead(kit::fsName(filename))) {
+  if (kit::refuseWorkingFile(filename, "модификации"_cp) || !kit::canRead(kit::fsName(filename))) {
     std::cout << "\nНеверно задан файл!\n"_cp;
     return;
   }

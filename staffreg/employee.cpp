@@ -18,7 +18,7 @@ const kit::Layout<Tstr>& layout() {
           kit::col(&Tstr::fio, int(kNameColumn)).write(15).cell("║"_cp, 21),
           kit::num(&Tstr::no).write(7).cell("│"_cp, 3),
           kit::word(&Tstr::dl).write(15).cell("│"_cp, 15),
-          kit::num(&Tstr::godR).write(5).cell("│"_cp, 7),
+          kit::num(&Tstr::godR).write(5).spacedWhenFull().cell("│"_cp, 7),
           kit::num(&Tstr::oklad).write(7).cell("│"_cp, 9),
           kit::num(&Tstr::tn).write(7).cell("│"_cp, 9),
       },

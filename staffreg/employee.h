@@ -39,8 +39,9 @@ inline constexpr int rs = sizeof(Tstr);
 inline constexpr std::size_t kNameColumn = 17;
 
 // The columns: the name in the first 17 characters of a line (written in
-// 15), then department, position (one word), year of birth, salary and
-// personnel number; a record ends with its line.
+// 15), then department, position (one word), year of birth (with one blank
+// before a year that fills its 5), salary and personnel number; a record
+// ends with its line.
 const kit::Layout<Tstr>& layout();
 
 // The table: caption row, five header rows, and the bottom border last.

@@ -296,6 +296,25 @@ TEST_F(Examlog, ReadsTheFileThatGradebkWrites) {
   expectOnlyDataAndResult();
 }
 
+TEST_F(Examlog, FiveDigitMarksAfterTheFirstPassBetweenTheProgramsWithABlankBeforeThem) {
+  // The name, number and group in their columns; the marks as typed by hand.
+  auto start = [](const char* fio, long nz) { return line(fio, nz, "МАТ-21"_cp, 0, 0, 0, 0).substr(0, 34); };
+  data(start("Иванов"_cp, 12) + "10000   10000\t32767  12345\r\n" + start("Петров"_cp, 13) + "5 -32768 4 -1000\r\n");
+  const std::string written = start("Иванов"_cp, 12) + "10000 10000 32767 12345\r\n" + start("Петров"_cp, 13) +
+                              "    5 -32768    4 -1000\r\n";
+  auto g = e2e::run(GRADEBK_PATH, dir, "d.dat\n\x1b");
+  ASSERT_EQ(g.status, 0) << g.errors;
+  EXPECT_EQ(data(), written);
+  go(u8"\n1\n \x1b");
+  EXPECT_EQ(rez(), head + row("Иванов"_cp, 12, "МАТ-21"_cp, 10000, 10000, 32767, 12345) +
+                       row("Петров"_cp, 13, "МАТ-21"_cp, 5, -32768, 4, -1000) + bottom);
+  EXPECT_EQ(data(), written);
+  g = e2e::run(GRADEBK_PATH, dir, "d.dat\n\x1b");
+  ASSERT_EQ(g.status, 0) << g.errors;
+  EXPECT_EQ(data(), written);
+  expectOnlyDataAndResult();
+}
+
 TEST_F(Examlog, ALargeGroupIsViewedWhole) {
   // The viewer holds the whole group in memory and orders it.
   std::string text;

@@ -58,6 +58,12 @@ TEST(StudentLine, WrittenInFixedColumns) {
   // Too long for its width: written whole.
   EXPECT_EQ(lineOf(make<19>("Александровский-Ко"_cp, 1234567, "ABCDEFGHI", -5, 4, 9999, 2)),
             "Александровский-Ко 1234567ABCDEFGHI   -5    4 9999    2"_cp);
+  // A mark after a mark that fills its 5 (or more) gets one blank before it;
+  // the first mark stands after the group's column and keeps its width.
+  EXPECT_EQ(lineOf(make<19>("Ким"_cp, 5, "ABCDEFGHI", 12345, 10000, 32767, -1234)),
+            "              Ким       5ABCDEFGHI12345 10000 32767 -1234"_cp);
+  EXPECT_EQ(lineOf(make<18>("Ким"_cp, 5, "Ф"_cp, -32768, -32768, 9999, -999)),
+            "              Ким       5        Ф-32768 -32768 9999 -999"_cp);
 }
 
 TEST(StudentLine, ReadsBackWhatIsWritten) {
@@ -67,11 +73,14 @@ TEST(StudentLine, ReadsBackWhatIsWritten) {
       make<19>("Петров  П."_cp, 1, "Г 1"_cp, 0, 0, 0, 0),                          // inner blanks kept
       make<19>("", -999999, "", 32767, -32768, -1000, 5),                    // empty texts, extreme marks
       make<19>("Ким"_cp, 5, "ABCDEFGHI", 12345, 4, 3, 2),  // a full group column: the first mark may be long
+      make<19>("Ли"_cp, 6, "Г"_cp, 5, 10000, 32767, 12345),        // five-digit marks after the first
+      make<19>("Ю"_cp, 7, "Г"_cp, 10000, 4, 10000, -32768),        // ... and beside shorter ones
   });
   // examlog's record: a 17-character name column, so any number reads back.
   expectRoundTrip<18>({
       make<18>("Алексеева-Петрова"_cp, 2147483647, "МАТ-21"_cp, 5, 5, 5, 0),
       make<18>("Ким"_cp, -2147483647 - 1, "Ф"_cp, 3, 0, 4, 2),
+      make<18>("Ли"_cp, 6, "Г"_cp, 32767, 10000, 10001, 32767),
   });
 }
 
@@ -98,8 +107,8 @@ TEST(StudentLine, ReadsUntilTheEndOfTheFile) {
       // The name column would take the first digit of the number back.
       {"number of 8 digits", "      Иванов И.И. 12345678   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
       {"negative number of 7 digits", "      Иванов И.И. -1234567   МАТ-21    5    4    0    3\r\n"_cp, {G::Bad}},
-      // It would run into the mark before it.
-      {"five-digit mark after the first", "      Иванов И.И.   12345   МАТ-21    5    4 10000    3\r\n"_cp, {G::Bad}},
+      // Written back with a blank before it: it reads back on its own.
+      {"five-digit mark after the first", "      Иванов И.И.   12345   МАТ-21    5    4 10000    3\r\n"_cp, {G::Ok, G::End}},
       {"mark beyond 16 bits", "      Иванов И.И.   12345   МАТ-21-40000    4    0    3\r\n"_cp, {G::Bad}},
   };
   for (const Case& c : cases) {

@@ -52,6 +52,31 @@ TEST_F(Mach, ViewerShowsEachVisitsLengthLongestFirstAndTheWriteBackLaysLinesOut)
   EXPECT_EQ(data(), grouped);
 }
 
+TEST_F(Mach, FullCodesAndLongDatesComeBackWithOneBlankBeforeThem) {
+  // Four-digit years (10 characters), an 11-character date, codes of all 7
+  // characters (one from a digit on) in a free layout.
+  useData(raw("Петров П.П."_cp, "5 A101 12.03.2026 08-30 10-15\r\n") +
+          raw("Иванов И.И."_cp, "12 1234567 12.03.26 9-05 10-00\r\n") +
+          raw("Сидорова А.В."_cp, "12 ABCDEFG 2026-03-12г 11-00 11-30\r\n"_cp) +
+          raw("Козлов Д.С."_cp, "5 B2 1.1.2026 23-30 00-15\r\n"));
+  run("\x1b");
+  // Only a code or date that fills its width gets the blank; the machine
+  // after the name column and every shorter value keep the fixed layout.
+  const std::string written = "       Петров П.П. 5   A101 12.03.2026  08-30  10-15\r\n"
+                              "       Козлов Д.С. 5     B2  1.1.2026  23-30  00-15\r\n"
+                              "       Иванов И.И.12 1234567  12.03.26   9-05  10-00\r\n"
+                              "     Сидорова А.В.12 ABCDEFG 2026-03-12г  11-00  11-30\r\n"_cp;
+  EXPECT_EQ(data(), written);
+
+  // It reads back to the same records, and is written the same again.
+  run("112\n 15\n \x1b");
+  EXPECT_EQ(result(), kHeader + row(12, "Иванов И.И."_cp, "1234567", "12.03.26", "9-05", "10-00", 55) +
+                          row(12, "Сидорова А.В."_cp, "ABCDEFG", "2026-03-12г"_cp, "11-00", "11-30", 30) + kBottom +
+                          kHeader + row(5, "Петров П.П."_cp, "A101", "12.03.2026", "08-30", "10-15", 105) +
+                          row(5, "Козлов Д.С."_cp, "B2", "1.1.2026", "23-30", "00-15", 45) + kBottom);
+  EXPECT_EQ(data(), written);
+}
+
 TEST_F(Mach, AMalformedLineStopsTheLoadWithItsNumberAndTheFileIsKept) {
   const std::string first = line("Иванов И.И."_cp, 12, "A101", "12.03.26", "08-30", "10-15");
   const std::string last = line("Козлов Д.С."_cp, 3, "D404", "13.03.26", "23-30", "00-15");

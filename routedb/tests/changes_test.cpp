@@ -42,10 +42,12 @@ TEST_F(Changes, SearchListsTheFlightsWhereNameTimeAndPriceAllAgree) {
       {u8"SU1402\n07:15\n4500\n", "SU1402 с вылетом в 07:15 и ценой билета 4500"_cp, rows(kSu, kSuP), "Поиск окончен!"_cp},
       {u8"SU1402\n07:15\n4499\n", "SU1402 с вылетом в 07:15 и ценой билета 4499"_cp, "", "Таких рейсов нет!"_cp},
       {u8"SU1402\n7:15\n4500\n", "SU1402 с вылетом в 7:15 и ценой билета 4500"_cp, "", "Таких рейсов нет!"_cp},
-      // A price is asked again until it is a number from 0 to 32767; only
-      // the first word of each answer counts.
-      {u8"Ласточка рейс\n21:50\n12x\n40000\n-5\n7600 руб\n", "Ласточка с вылетом в 21:50 и ценой билета 7600"_cp, row(kL1),
-       "Поиск окончен!"_cp},
+      // A price is asked again until it is an integer from -32768 to 32767;
+      // only the first word of each answer counts.
+      {u8"Ласточка рейс\n21:50\n12x\n40000\n-32769\n-\n--5\n5-\n7600 руб\n",
+       "Ласточка с вылетом в 21:50 и ценой билета 7600"_cp, row(kL1), "Поиск окончен!"_cp},
+      // A negative price is a price like any other: nothing here costs -5.
+      {u8"Ласточка\n21:50\n-5\n", "Ласточка с вылетом в 21:50 и ценой билета -5"_cp, "", "Таких рейсов нет!"_cp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(u8s(c.keys));
@@ -55,6 +57,33 @@ TEST_F(Changes, SearchListsTheFlightsWhereNameTimeAndPriceAllAgree) {
   auto r = run(u8s(u8"2Ласточка\n21:50\nабв\n7600\n \x1b"));
   EXPECT_TRUE(anyScreenStartsWith(r, u8s(u8"Введите наименование рейса: Ласточка\n\nВведите время вылета: 21:50\n\n"
                                          u8"Введите цену билета: абв\n\nВведите цену билета: 7600\n")));
+}
+
+TEST_F(Changes, SearchFindsFlightsOfANegativePriceDownToTheFieldsLeast) {
+  const F cheap{"Pulkovo", "Nordavia", 521, "09:30", 1150, 76, -5};
+  const F least{"Внуково"_cp, "Nordavia", 522, "09:30", 1150, 76, -32768};
+  const F most{"Внуково"_cp, "Nordavia", 523, "09:30", 1150, 76, 32767};
+  // -32768 fills its width: a blank stands before it.
+  auto spaced = [](std::string text) { return text.insert(text.find("-32768"), " "); };
+  useData(spaced(lines(least, cheap, most)));
+  const std::string back = spaced(lines(least, most, cheap));  // grouped by airport, prices as they were
+  struct Case {
+    const char8_t* price;  // as typed
+    const char* shown;     // in the heading
+    std::string found;
+  } cases[] = {
+      {u8"-5", "-5", row(cheap)},
+      {u8"-32768", "-32768", row(least)},
+      {u8"+32767", "32767", row(most)},
+      {u8"-0005", "-5", row(cheap)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(u8s(c.price));
+    auto r = run(u8s(u8"2Nordavia\n09:30\n") + u8s(c.price) + "\n \x1b");
+    EXPECT_EQ(result(), std::string("\nПоиск рейсов Nordavia с вылетом в 09:30 и ценой билета "_cp) + c.shown + ": \n" + c.found +
+                            "\nПоиск окончен!\n"_cp);
+    EXPECT_EQ(data(), back);
+  }
 }
 
 TEST_F(Changes, KeyboardModificationChangesTheTimeByNumberOrThePriceByName) {

@@ -154,6 +154,25 @@ TEST_F(Staffdir, DataFilesPassBetweenTheTwoProgramsUnchanged) {
   EXPECT_EQ(data(), added);
 }
 
+TEST_F(Staffdir, FiveCharacterYearsPassBetweenTheProgramsWithABlankBeforeThem) {
+  data("Орлов            3 программист-нач -1950 300 17\r\n"
+       "Ким              3 x  10000 1 2\r\n"
+       "Ли               3 техник 1999 5 6\r\n"_cp);
+  // Only a year that fills its 5 gets the blank; the rest keeps the fixed
+  // layout.
+  const std::string written = "          Орлов      3программист-нач -1950    300     17\r\n"
+                              "            Ким      3              x 10000      1      2\r\n"_cp +
+                              line("Ли"_cp, 3, "техник"_cp, 1999, 5, 6);
+  EXPECT_EQ(e2e::run(staffreg, dir, "d.dat\n\x1b").status, 0);
+  EXPECT_EQ(data(), written);
+  go(u8"\n3\n \x1b");
+  EXPECT_EQ(rez(), "Отдел 3\n"_cp + head + row("Ким"_cp, 3, "x", 10000, 1, 2) + row("Ли"_cp, 3, "техник"_cp, 1999, 5, 6) +
+                       row("Орлов"_cp, 3, "программист-нач"_cp, -1950, 300, 17) + bottom);
+  EXPECT_EQ(data(), written);
+  EXPECT_EQ(e2e::run(staffreg, dir, "d.dat\n\x1b").status, 0);
+  EXPECT_EQ(data(), written);
+}
+
 TEST_F(Staffdir, WithoutDepartmentsTheAdditionRegistersTheFirst) {
   data("");
   auto r = go(u8"\n 3 2 "

@@ -56,12 +56,20 @@ TEST(EmployeeLine, ReadsTheNameColumnAndTheWordsAfterIt) {
 TEST(EmployeeLine, WrittenRightAlignedAndReadBack) {
   EXPECT_EQ(lineOf(make("Иванов И.И."_cp, 3, "инженер"_cp, 1950, 300, 17)),
             "    Иванов И.И.      3        инженер 1950    300     17"_cp);
+  // A year that fills its 5 gets one blank before it, after a position of
+  // any length.
+  EXPECT_EQ(lineOf(make("Иванов И.И."_cp, 3, "программист-нач"_cp, -1950, 300, 17)),
+            "    Иванов И.И.      3программист-нач -1950    300     17"_cp);
+  EXPECT_EQ(lineOf(make("Ким"_cp, 3, "x", 10000, 300, 17)), "            Ким      3              x 10000    300     17"_cp);
   std::vector<Tstr> recs = {
       make("Иванов И.И."_cp, 3, "инженер"_cp, 1950, 300, 17),
       make("Константинопольск"_cp, 12345, "программист-нач"_cp, 9999, -32768, 0),  // 17 and 15 characters
       make("Ким"_cp, 7, "техник"_cp, 1950, 32767, -32768),  // numbers of all their width
       make("Петров  П. П."_cp, -1, "1234567890ABCD", -5, 7, 1),  // inner blanks; a position from a digit on
       make("", 0, "x", 0, 0, 0),                                   // an empty name column
+      make("Орлов"_cp, 4, "программист-нач"_cp, -1950, 1, 2),      // a year of 5 after a position of 15
+      make("Ли"_cp, 4, "ABCDEFGHIJKLMNO", 32767, 3, 4),
+      make("Ю"_cp, 4, "я"_cp, -32768, 5, 6),
   };
   std::string text;
   for (const Tstr& r : recs) text += lineOf(r) + "\r\n";
@@ -90,8 +98,9 @@ TEST(EmployeeLine, LinesOutsideTheLayoutStopTheLoadAtTheirLine) {
       {"a letter for a number", "Петров П.П.      3 инженер 1950 3O0 17\r\n"_cp, G::Bad},
       {"beyond 16 bits", "Петров П.П.      3 инженер 1950 32768 17\r\n"_cp, G::Bad},
       {"a name alone at the end", "Петров П.П."_cp, G::Bad},
-      // Written back, the position would run into the year after it.
-      {"a position of 15 characters before a year of 5", "Петров П.П.      3 программист-нач -1950 300 17\r\n"_cp, G::Bad},
+      // Written back with a blank before the year: it reads back on its own.
+      {"a position of 15 characters before a year of 5", "Петров П.П.      3 программист-нач -1950 300 17\r\n"_cp, G::Ok},
+      {"a position running into the year", "Петров П.П.      3 программист-нач-1950 300 17\r\n"_cp, G::Bad},
       {"blanks and tabs before the line end", "Петров П.П.      3 инженер 1950 300 17 \t \r\n"_cp, G::Ok},
       {"no line end at the end of the file", "Петров П.П.      3 инженер 1950 300 17"_cp, G::Ok},
       {"blank lines at the end of the file", "\r\n  \r\n", G::End},
