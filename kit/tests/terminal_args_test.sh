@@ -28,7 +28,7 @@ for prog in "$@"; do
   status=$?
   check "$name --help: status 0, nothing on the standard error" '[ $status = 0 ] && [ ! -s "$work/err" ]'
   check "$name --help: the name and what it is first, then how it is started" \
-    '[ "$(sed -n 1p "$work/out" | cut -d" " -f1-2)" = "$name -" ] && sed -n 3p "$work/out" | grep -qF "Использование: $name [--help | --version]"'
+    '[ "$(sed -n 1p "$work/out" | cut -d" " -f1-2)" = "$name -" ] && sed -n 3p "$work/out" | grep -qF "Использование: $name [-h | --help | -V | --version]"'
   check "$name --help: the data file, menu, keys, files and the scripted mode" \
     '(for h in "Файл данных:" "Меню:" "Клавиши:" "Файлы:" "Сценарный режим:"; do grep -qx "$h" "$work/out" || exit 1; done)'
   check "$name --help: lines of at most 78 characters" '[ "$(LC_ALL=C.UTF-8 wc -L <"$work/out")" -le 78 ]'
