@@ -11,6 +11,7 @@
 #include "failure.h"
 #include "frontends.h"
 #include "lock.h"
+#include "openfailure.h"
 #include "workfiles.h"
 
 namespace kit {
@@ -114,11 +115,13 @@ bool Run::askDataFileName() {
     std::string name;
     if (cfg_.entry == NameEntry::Fixed) {
       name = cfg_.fixedName;
-    } else if (cfg_.entry == NameEntry::Line) {
-      name = Cin.line(cfg_.nameLimit);
-      if (name.empty()) return false;
     } else {
-      name = Cin.word(cfg_.nameLimit, false);
+      // Esc while the name is typed leaves at once, as an empty line does
+      // where the name is read as a line.
+      std::optional<std::string> typed =
+          cfg_.entry == NameEntry::Line ? Cin.lineOrEsc(cfg_.nameLimit) : Cin.wordOrEsc(cfg_.nameLimit);
+      if (!typed || (cfg_.entry == NameEntry::Line && typed->empty())) return false;
+      name = *typed;
     }
     std::string clash = workingFileClash(fsName(name));
     if (clash.empty()) {
@@ -387,6 +390,9 @@ int Run::main() {
       } catch (const InputEnded&) {
       }
       outRes.close();
+      bool notRegular = false;
+      int why = whyNotOpened(data_, notRegular);
+      afterwordCp866(openFailureLine(program_invocation_short_name, FIDS, data_, why, notRegular, cfg_.help.data.layout));
       consoleEnd();
       return 1;
     }
