@@ -416,7 +416,11 @@ std::optional<std::string> TypedInput::lineOrEsc(std::size_t max) {
     typeLine(max, false, &escaped);
     if (escaped) return std::nullopt;
   }
-  return line(max);
+  std::size_t nl = pending_.find('\n');
+  std::string l = pending_.substr(0, nl);
+  pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
+  if (l.size() > max) l.resize(max);
+  return l;
 }
 
 long TypedInput::number(bool keepRest) {

@@ -256,7 +256,7 @@ TEST(DebtlistExample, LoadsWithItsRefusedRecordAndTheAdditionFile) {
 TEST(NewUser, HelpExampleEscAndMistypedName) {
   e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&debtlist::store.layout()});
   e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat");
-  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat", true);
   e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat");
 }
 

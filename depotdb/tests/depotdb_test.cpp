@@ -188,7 +188,7 @@ TEST_F(Depot, FailedWriteBackKeepsTheOldFileAndSaysSo) {
 TEST(NewUser, HelpExampleEscAndMistypedName) {
   e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&depot::layout, &depot::deletionLayout});
   e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat");
-  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat", true);
   e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat");
 }
 

@@ -369,16 +369,21 @@ void expectHelpExampleRuns(const std::string& exe, const std::string& samples, c
   std::filesystem::remove_all(dir);
 }
 
-void expectEscAtNamePromptLeaves(const std::string& exe, const std::string& samples, const std::string& dataFile) {
+void expectEscAtNamePromptLeaves(const std::string& exe, const std::string& samples, const std::string& dataFile,
+                                 bool emptyLineLeaves) {
   std::string dir = copyOfSamples(samples);
   std::vector<std::string> before = files(dir);
   std::string original = readFile(dir + "/" + dataFile);
-  Run r = run(exe, dir, dataFile.substr(0, 3) + "\x1b" + dataFile + "\n1");
-  EXPECT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(r.errors, "");
-  EXPECT_EQ(files(dir), before);  // no rezult.rez, no group file
-  EXPECT_EQ(readFile(dir + "/" + dataFile), original);
-  EXPECT_EQ(r.screens.find(u8s(u8"Меню")), std::string::npos);  // the file was not loaded
+  std::vector<std::string> ways = {dataFile.substr(0, 3) + "\x1b"};
+  if (emptyLineLeaves) ways.push_back("\n");
+  for (const std::string& way : ways) {
+    Run r = run(exe, dir, way + dataFile + "\n1");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(files(dir), before);  // no rezult.rez, no group file
+    EXPECT_EQ(readFile(dir + "/" + dataFile), original);
+    EXPECT_EQ(r.screens.find(u8s(u8"Меню")), std::string::npos) << way;  // the file was not loaded
+  }
   std::filesystem::remove_all(dir);
 }
 

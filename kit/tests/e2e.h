@@ -94,7 +94,9 @@ void expectHelpExampleRuns(const std::string& exe, const std::string& samples, c
 // Esc typed into the data file name (after a part of it) leaves at once with
 // status 0: no file made or changed, though the keys after it would have
 // named the data file.
-void expectEscAtNamePromptLeaves(const std::string& exe, const std::string& samples, const std::string& dataFile);
+// With `emptyLineLeaves` (a name read as a line) Enter alone does the same.
+void expectEscAtNamePromptLeaves(const std::string& exe, const std::string& samples, const std::string& dataFile,
+                                 bool emptyLineLeaves = false);
 // A data file name typed wrong (`dataFile` with its last character dropped):
 // after the screen one line on the standard error names the program, the
 // name as typed, the reason, and the data file beside it that reads as one.

@@ -189,7 +189,7 @@ TEST_F(Mach, TitleScreenAndMenu) {
 TEST(NewUser, HelpExampleEscAndMistypedName) {
   e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&machtime::layout, &machtime::deletionLayout});
   e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat");
-  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat", true);
   e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat");
 }
 
