@@ -21,12 +21,12 @@ const char* const zan[kKinds] = {"Лекции"_cp, "Практики"_cp, "Ла
 
 const kit::Layout<Tstr> layout(
     {
-        kit::col(&Tstr::fio, 17).write(17).cell("║"_cp, 18),
-        kit::num(&Tstr::nz).acrossLines().write(8).cell(" │"_cp, 8),
-        kit::col(&Tstr::gr, 9).write(9).cell(" │"_cp, 10),
-        kit::num(&Tstr::p, 0).write(5).cell("│"_cp, 7),
-        kit::num(&Tstr::p, 1).write(5).cell(" │"_cp, 7),
-        kit::num(&Tstr::p, 2).write(5).cell(" │"_cp, 7),
+        kit::col(&Tstr::fio, 17).write(17).cell("║"_cp, 18).named("ФИО"_cp, "фамилия и инициалы студента"_cp),
+        kit::num(&Tstr::nz).acrossLines().write(8).cell(" │"_cp, 8).named("номер зачетки"_cp),
+        kit::col(&Tstr::gr, 9).write(9).cell(" │"_cp, 10).named("группа"_cp, "группы - группы записей"_cp),
+        kit::num(&Tstr::p, 0).write(5).cell("│"_cp, 7).named("пропуски лекций"_cp, "часов, не более 16"_cp),
+        kit::num(&Tstr::p, 1).write(5).cell(" │"_cp, 7).named("пропуски практических занятий"_cp, "не более 16"_cp),
+        kit::num(&Tstr::p, 2).write(5).cell(" │"_cp, 7).named("пропуски лабораторных занятий"_cp, "не более 16"_cp),
     },
     " ║"_cp, true);
 

@@ -37,6 +37,17 @@ extern const char* const zan[kKinds];
 // number, the group in the 9 characters after it, the three counts.
 extern const kit::Layout<Tstr> layout;
 
+// One line of a modification file: the name in the first 17 characters, the
+// group in the 9 after them, the three new counts; nothing after them.
+#pragma pack(push, 1)
+struct Change {
+  char fio[18];
+  char gr[10];
+  int16_t p[kKinds];
+};
+#pragma pack(pop)
+extern const kit::Layout<Change> changeLayout;
+
 using GroupKey = kit::TextKey<11>;
 using Groups = kit::Registry<GroupKey>;
 

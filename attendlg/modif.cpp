@@ -17,25 +17,19 @@ namespace attend {
 
 namespace {
 
-// One line of a modification file: the name in the first 17 characters, the
-// group in the 9 after them, the three new counts; nothing after them.
-#pragma pack(push, 1)
-struct Change {
-  char fio[18];
-  char gr[10];
-  int16_t p[kKinds];
-};
-#pragma pack(pop)
+}  // namespace
 
 const kit::Layout<Change> changeLayout(
     {
-        kit::col(&Change::fio, 17),
-        kit::col(&Change::gr, 9),
-        kit::num(&Change::p, 0),
-        kit::num(&Change::p, 1),
-        kit::num(&Change::p, 2),
+        kit::col(&Change::fio, 17).named("ФИО"_cp, "изменяются все студенты группы с этим именем"_cp),
+        kit::col(&Change::gr, 9).named("группа"_cp),
+        kit::num(&Change::p, 0).named("пропуски лекций"_cp, "новое число часов, не более 16"_cp),
+        kit::num(&Change::p, 1).named("пропуски практических занятий"_cp, "не более 16"_cp),
+        kit::num(&Change::p, 2).named("пропуски лабораторных занятий"_cp, "не более 16"_cp),
     },
     "", true);
+
+namespace {
 
 // One line of the file applied; false when the group file failed.
 bool applyChange(const Change& c) {

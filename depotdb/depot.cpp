@@ -12,14 +12,21 @@ namespace depot {
 
 const kit::Layout<Tstr> layout(
     {
-        kit::num(&Tstr::ns).write(5).cell("║"_cp, 6),
-        kit::col(&Tstr::name, 14).write(14).cell("│"_cp, 15),
-        kit::num(&Tstr::art).write(5).cell(" │"_cp, 6),
-        kit::col(&Tstr::firm, 16).write(16).cell(" │"_cp, 16),
-        kit::num(&Tstr::kolvo).write(5).cell("│"_cp, 7),
-        kit::num(&Tstr::price).write(6).cell(" │"_cp, 6),
+        kit::num(&Tstr::ns).write(5).cell("║"_cp, 6).named("номер склада"_cp, "склады - группы записей"_cp),
+        kit::col(&Tstr::name, 14).write(14).cell("│"_cp, 15).named("наименование товара"_cp),
+        kit::num(&Tstr::art).write(5).cell(" │"_cp, 6).named("артикул"_cp, "номер товара"_cp),
+        kit::col(&Tstr::firm, 16).write(16).cell(" │"_cp, 16).named("изготовитель"_cp),
+        kit::num(&Tstr::kolvo).write(5).cell("│"_cp, 7).named("количество"_cp, "сколько единиц на складе"_cp),
+        kit::num(&Tstr::price).write(6).cell(" │"_cp, 6).named("цена"_cp, "цена одной единицы"_cp),
     },
     "║"_cp, false);
+
+const kit::Layout<Deletion> deletionLayout(
+    {
+        kit::num(&Deletion::ns).named("номер склада"_cp),
+        kit::num(&Deletion::art).acrossLines().named("артикул"_cp, "удаляются все товары склада с этим артикулом"_cp),
+    },
+    nullptr, false);
 
 Store store({&layout, [](const Tstr& r) { return r.ns; }, kit::numberName});
 Tstr& str = store.rec();

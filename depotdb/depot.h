@@ -30,6 +30,14 @@ inline constexpr int rs = sizeof(Tstr);
 
 // The columns: data-file line, table row, entry checks.
 extern const kit::Layout<Tstr> layout;
+
+// One entry of a deletion file: a warehouse and an article, blank-delimited
+// (line ends too).
+struct Deletion {
+  int16_t ns;
+  int16_t art;
+};
+extern const kit::Layout<Deletion> deletionLayout;
 // The warehouses in order of first appearance, their group files, the record buffer.
 using Store = kit::GroupStore<Tstr, int16_t>;
 extern Store store;

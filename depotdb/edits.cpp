@@ -106,23 +106,11 @@ void deleteByFile() {
   kit::clrscr();
   // Pairs of a warehouse and an article, blank-delimited; a number that is
   // missing, not a number or beyond its 16-bit field stops the file.
-  int16_t pair[2];
+  Deletion pair{};
   kit::applyFile(
       kit::fsName(name), "удаления"_cp,
-      [&](kit::TextReader& in, long& badLine) {
-        long pairLine = 0;
-        for (int i = 0; i < 2; ++i) {
-          long v = 0;
-          kit::TextReader::Got g = in.number(v, true);
-          if (g == kit::TextReader::End && i == 0) return g;
-          if (g == kit::TextReader::End) badLine = pairLine;  // the pair's line, cut short
-          if (g != kit::TextReader::Ok || v < INT16_MIN || v > INT16_MAX) return kit::TextReader::Bad;
-          pair[i] = int16_t(v);
-          pairLine = in.line();
-        }
-        return kit::TextReader::Ok;
-      },
-      [&] { return deletePair(pair[0], pair[1]); });
+      [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, pair, badLine); },
+      [&] { return deletePair(pair.ns, pair.art); });
 }
 
 void deleteByKeyboard() {

@@ -12,13 +12,17 @@ namespace flight {
 
 const kit::Layout<Tstr> layout(
     {
-        kit::word(&Tstr::ap).write(12).cell("║"_cp, 13),
-        kit::word(&Tstr::r).write(15).spacedWhenFull().cell(" │"_cp, 15),
-        kit::num(&Tstr::nr).acrossLines().asWord().write(5).spacedWhenFull().cell(" │"_cp, 5),
-        kit::word(&Tstr::time).write(7).spacedWhenFull().cell("│"_cp, 5),
-        kit::num(&Tstr::len).acrossLines().asWord().write(6).spacedWhenFull().cell(" │"_cp, 7),
-        kit::num(&Tstr::kr).acrossLines().asWord().write(5).spacedWhenFull().cell("│"_cp, 5),
-        kit::num(&Tstr::cost).acrossLines().asWord().write(6).spacedWhenFull().cell(" │"_cp, 6),
+        kit::word(&Tstr::ap).write(12).cell("║"_cp, 13).named("аэропорт"_cp, "аэропорты - группы записей"_cp),
+        kit::word(&Tstr::r).write(15).spacedWhenFull().cell(" │"_cp, 15).named("название рейса"_cp),
+        kit::num(&Tstr::nr).acrossLines().asWord().write(5).spacedWhenFull().cell(" │"_cp, 5).named("номер рейса"_cp),
+        kit::word(&Tstr::time).write(7).spacedWhenFull().cell("│"_cp, 5)
+            .named("время вылета"_cp, "любой текст, например 07:15"_cp),
+        kit::num(&Tstr::len).acrossLines().asWord().write(6).spacedWhenFull().cell(" │"_cp, 7)
+            .named("протяженность"_cp, "длина линии"_cp),
+        kit::num(&Tstr::kr).acrossLines().asWord().write(5).spacedWhenFull().cell("│"_cp, 5)
+            .named("число мест"_cp),
+        kit::num(&Tstr::cost).acrossLines().asWord().write(6).spacedWhenFull().cell(" │"_cp, 6)
+            .named("цена билета"_cp),
     },
     "║"_cp, false);
 
@@ -64,23 +68,29 @@ void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline) {
   kit::closeTable(sh, false, resultNewline);
 }
 
+const kit::Layout<Entry> deletionLayout(
+    {
+        kit::word(&Entry::ap).named("аэропорт"_cp),
+        kit::num(&Entry::nr).acrossLines().asWord().named("номер рейса"_cp, "удаляются все рейсы аэропорта с этим номером"_cp),
+    },
+    nullptr, false);
+
+const kit::Layout<Entry> changeLayout(
+    {
+        kit::word(&Entry::ap).named("аэропорт"_cp),
+        kit::num(&Entry::nr).acrossLines().asWord().named("номер рейса"_cp),
+        kit::num(&Entry::cost).acrossLines().asWord().named("новая цена билета"_cp, "всех рейсов аэропорта с этим номером"_cp),
+    },
+    nullptr, false);
+
 kit::TextReader::Got readEntry(kit::TextReader& in, long& badLine, std::string& ap, int16_t* numbers, int count) {
-  using Got = kit::TextReader::Got;
-  Got g = in.word(ap, kApMax);
-  if (g != Got::Ok) return g;  // End: no entry begins
-  if (ap.size() > kApMax) return Got::Bad;
-  for (int i = 0; i < count; ++i) {
-    long readTo = in.line();  // where the entry stands so far
-    long v = 0;
-    g = in.number(v, true);
-    if (g == Got::End) {
-      badLine = readTo;  // the entry's last line, cut short
-      return Got::Bad;
-    }
-    if (g != Got::Ok || !in.atDelimiter() || v < INT16_MIN || v > INT16_MAX) return Got::Bad;
-    numbers[i] = int16_t(v);
-  }
-  return Got::Ok;
+  Entry e{};
+  kit::TextReader::Got g = (count == 1 ? deletionLayout : changeLayout).read(in, e, badLine);
+  if (g != kit::TextReader::Ok) return g;
+  ap = e.ap;
+  numbers[0] = e.nr;
+  if (count > 1) numbers[1] = e.cost;
+  return g;
 }
 
 }  // namespace flight

@@ -82,10 +82,19 @@ std::optional<int> chooseAirport(const char* question);
 void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline);
 
 // One entry of a deletion or modification file: an airport (one word of at
-// most 12 characters) and `count` numbers, each a 16-bit decimal number
-// standing as a word of its own; entries are separated by any white space.
-// End when no entry begins; Bad (with the line at fault) for a word too long,
-// a number that is not one, or a file that ends inside the entry.
+// most 12 characters) and its numbers, each a 16-bit decimal number standing
+// as a word of its own; entries are separated by any white space.
+struct Entry {
+  char ap[13];
+  int16_t nr;    // flight number
+  int16_t cost;  // the new ticket price (modification)
+};
+extern const kit::Layout<Entry> deletionLayout;  // airport, flight number
+extern const kit::Layout<Entry> changeLayout;    // airport, flight number, new price
+
+// One entry, read by deletionLayout (`count` 1) or changeLayout (2): End when
+// no entry begins; Bad (with the line at fault) for a word too long, a number
+// that is not one, or a file that ends inside the entry.
 kit::TextReader::Got readEntry(kit::TextReader& in, long& badLine, std::string& ap, int16_t* numbers, int count);
 
 }  // namespace flight

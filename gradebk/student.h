@@ -90,13 +90,21 @@ template <class Rec>
 std::vector<kit::Column> columns() {
   auto width = [](int w) { return Rec::kWrittenBack ? w : -1; };
   std::vector<kit::Column> c = {
-      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(width(kLineName)).cell("║"_cp, 18),
-      kit::num(&Rec::nz).acrossLines().write(width(kLineNumber)).cell(" │"_cp, 8),
-      kit::col(&Rec::gr, int(kGroupColumn)).write(width(kLineGroup)).cell(" │"_cp, 10),
+      kit::col(&Rec::fio, int(Rec::kNameColumn)).write(width(kLineName)).cell("║"_cp, 18)
+          .named("ФИО"_cp, "фамилия и инициалы студента"_cp),
+      kit::num(&Rec::nz).acrossLines().write(width(kLineNumber)).cell(" │"_cp, 8).named("номер зачетки"_cp),
+      kit::col(&Rec::gr, int(kGroupColumn)).write(width(kLineGroup)).cell(" │"_cp, 10)
+          .named("группа"_cp, "группы - группы записей"_cp),
   };
+  static const char* const kMarkNames[kDisciplines] = {"оценка по математике"_cp, "оценка по физике"_cp,
+                                                       "оценка по иностранному языку"_cp,
+                                                       "оценка по программированию"_cp};
   for (int i = 0; i < kDisciplines; ++i) {
-    c.push_back(
-        kit::num(&Rec::d, std::size_t(i)).write(width(kLineMark)).cell(i == 0 ? "│"_cp : " │"_cp, 5).zeroBlank());
+    c.push_back(kit::num(&Rec::d, std::size_t(i))
+                    .write(width(kLineMark))
+                    .cell(i == 0 ? "│"_cp : " │"_cp, 5)
+                    .zeroBlank()
+                    .named(kMarkNames[i], "0 - оценки нет"_cp));
     if (i > 0) c.back().spacedWhenFull();  // a mark after a mark: never run into it
   }
   return c;

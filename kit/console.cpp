@@ -266,7 +266,7 @@ int getch() {
 
 // ---- typed input ----
 
-void TypedInput::typeLine(std::size_t limit, bool wordLimit) {
+void TypedInput::typeLine(std::size_t limit, bool wordLimit, bool* escaped) {
   Screen& s = g_screen;
   const Screen::Mark start = s.mark();  // the field's first cell
   std::string buf;
@@ -296,6 +296,10 @@ void TypedInput::typeLine(std::size_t limit, bool wordLimit) {
   for (;;) {
     int k = getch();
     bool atEnd = pos == buf.size();
+    if (k == kEsc && escaped) {
+      *escaped = true;
+      return;
+    }
     if (k == kEnter) {
       if (!atEnd) {
         pos = buf.size();
@@ -392,6 +396,33 @@ std::string TypedInput::line(std::size_t max, Rest rest) {
   }
   pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
   if (rest != Rest::Ask && l.size() > max) l.resize(max);
+  return l;
+}
+
+std::optional<std::string> TypedInput::wordOrEsc(std::size_t max) {
+  for (;;) {
+    if (pending_.find_first_not_of(" \t\n") != std::string::npos) return word(max, false);
+    pending_.clear();
+    bool escaped = false;
+    typeLine(max, true, &escaped);
+    if (escaped) return std::nullopt;
+  }
+}
+
+std::optional<std::string> TypedInput::lineOrEsc(std::size_t max) {
+  if (!pending_.empty()) {
+    std::size_t nl = pending_.find('\n');
+    if (pending_.find_first_not_of(" \t") >= nl) pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
+  }
+  if (pending_.empty()) {
+    bool escaped = false;
+    typeLine(max, false, &escaped);
+    if (escaped) return std::nullopt;
+  }
+  std::size_t nl = pending_.find('\n');
+  std::string l = pending_.substr(0, nl);
+  pending_.erase(0, nl == std::string::npos ? nl : nl + 1);
+  if (l.size() > max) l.resize(max);
   return l;
 }
 

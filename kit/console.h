@@ -7,6 +7,7 @@
 #include <exception>
 #include <ostream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,10 @@ class TypedInput {
   // Next line without its line end: at most `max` characters, except with
   // Rest::Ask, where the whole line is given and may be longer.
   std::string line(std::size_t max = kLineLimit, Rest rest = Rest::Refuse);
+  // The same as word(max, false) and line(max), where Esc while the answer is
+  // typed gives nothing: the user chose to leave.
+  std::optional<std::string> wordOrEsc(std::size_t max);
+  std::optional<std::string> lineOrEsc(std::size_t max);
   // First integer typed (optional sign, digits); a line without one gives 0
   // and is dropped. Without `keepRest` the rest of its line is dropped.
   long number(bool keepRest = true);
@@ -135,7 +140,8 @@ class TypedInput {
  private:
   // One edited line into pending_. `limit` bounds the line, or with
   // `wordLimit` only its first word (blanks before it are free).
-  void typeLine(std::size_t limit, bool wordLimit = false);
+  // With `escaped` given, Esc ends the typing with nothing added and sets it.
+  void typeLine(std::size_t limit, bool wordLimit = false, bool* escaped = nullptr);
   std::string pending_;
 };
 

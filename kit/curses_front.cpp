@@ -51,6 +51,11 @@ extern "C" void onCrash(int sig) {
 volatile std::sig_atomic_t g_resized = 0;
 extern "C" void onResize(int) { g_resized = 1; }
 
+// A stop asked for by a signal (kill -TSTP): the wait for a key suspends
+// the program as Ctrl-Z does, with the terminal given back first.
+volatile std::sig_atomic_t g_stopAsked = 0;
+extern "C" void onStop(int) { g_stopAsked = 1; }
+
 // The terminal's key table (terminfo): the keys that edit a text field and
 // page through what scrolled off; every other key it names is a key that
 // only ends a wait for any key.
@@ -86,6 +91,13 @@ class CursesFrontend : public Frontend {
     if (!cs || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     const char* noColour = std::getenv("NO_COLOR");
     plain_ = noColour && *noColour;
+    // Before initscr(), so that curses keeps its own stop handler out: the
+    // stop happens in the wait for a key, where the screen can be drawn again.
+    struct sigaction stop;
+    std::memset(&stop, 0, sizeof stop);
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, nullptr);
     initscr();
     raw();
     noecho();
@@ -125,6 +137,10 @@ class CursesFrontend : public Frontend {
       while (keys_.ready()) {
         int k = keys_.next();
         if (k == 3) throw InputEnded(SIGINT);  // Ctrl-C
+        if (k == 26) {                         // Ctrl-Z
+          suspend(s);
+          continue;
+        }
         if (tooSmall()) continue;              // nothing is done blind
         if (k == kPageUp || k == kPageDown || k == kLineUp || k == kLineDown) {
           page(s, k);
@@ -146,6 +162,7 @@ class CursesFrontend : public Frontend {
     done_ = true;
     curs_set(1);
     endwin();
+    std::signal(SIGTSTP, SIG_DFL);  // no screen to draw again any more
   }
 
   ~CursesFrontend() override { finish(Screen()); }
@@ -155,10 +172,42 @@ class CursesFrontend : public Frontend {
 
   static bool tooSmall() { return COLS < Screen::kCols || LINES < 24; }
 
+  // Ctrl-Z: the terminal is given back as it was, the process stops as any
+  // full-screen program does (its shell sees the job stopped), and when it
+  // is continued the terminal is taken again and the screen drawn as it
+  // was. Files and locks stay held meanwhile.
+  void suspend(const Screen& s) {
+    g_stopAsked = 0;
+    def_prog_mode();
+    endwin();
+    struct sigaction dfl, mine;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t tstp, was;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &was);
+    kill(getpid(), SIGTSTP);  // stops here until SIGCONT (not in an orphaned process group)
+    sigprocmask(SIG_SETMASK, &was, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    reset_prog_mode();
+    g_resized = 1;  // the terminal may have another size now
+    struct winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      g_resized = 0;
+      resizeterm(ws.ws_row, ws.ws_col);
+    }
+    clearok(curscr, TRUE);  // whatever the shell left there is drawn over, every cell
+    render(s);
+  }
+
   // Reads what the terminal sends into the key decoder; draws the screen
   // again after a resize.
   void waitForBytes(const Screen& s) {
     if (int sig = pendingSignal()) throw InputEnded(sig);
+    if (g_stopAsked) suspend(s);
     if (g_resized) {
       g_resized = 0;
       struct winsize ws;

@@ -155,6 +155,14 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         std::memcpy(base + c.offset, b, std::size_t(e - b));
         break;
       }
+      case Column::Read::Rest: {
+        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok) return bad();
+        in.skipLine();  // what is longer than the field is passed over, its line end too
+        const char* b = firstNonBlank(s.data(), s.data() + s.size());
+        const char* e = pastLastNonBlank(b, s.data() + s.size());
+        std::memcpy(base + c.offset, b, std::size_t(e - b));
+        break;
+      }
       case Column::Read::Word: {
         g = c.sameLine && !first ? in.wordOnLine(s, c.capacity()) : in.word(s, c.capacity());
         if (g == TextReader::End && first) return TextReader::End;

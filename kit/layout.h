@@ -25,6 +25,7 @@ struct Column {
     Number,  // a decimal integer after blanks
     Fixed,   // the next `readWidth` characters, blanks trimmed
     Word,    // one blank-delimited word
+    Rest,    // the rest of the line (at most `readWidth` characters of it), blanks trimmed
     None,    // not in the data file (computed by the program)
   };
 
@@ -42,6 +43,10 @@ struct Column {
   bool (*valid)(std::string_view) = nullptr;  // a value read that is malformed
   bool blankWhenFull = false;  // a value that fills its written width gets one blank before it
   bool wholeWord = false;      // a number must end at white space or the end of the file
+  // What the column is, for the help: a short name and what it means (code
+  // page 866). The help lists every column of a layout by these.
+  const char* label = nullptr;
+  const char* meaning = nullptr;
 
   // Builders.
   Column& write(int width) { writeWidth = width; return *this; }
@@ -57,6 +62,8 @@ struct Column {
   Column& spacedWhenFull() { blankWhenFull = true; return *this; }
   // A number that stands as a word of its own: "12x" is no number.
   Column& asWord() { wholeWord = true; return *this; }
+  // The column's name and meaning in the help.
+  Column& named(const char* name, const char* what = nullptr) { label = name; meaning = what; return *this; }
 
   std::size_t capacity() const { return size - 1; }  // characters a text field holds
 };
@@ -107,6 +114,14 @@ Column word(char (Rec::*m)[N]) {
   c.read = Column::Read::Word;
   return c;
 }
+// A text field that takes the rest of its line: at most N-1 characters of
+// it are read, the rest of a longer line is passed over.
+template <class Rec, std::size_t N>
+Column rest(char (Rec::*m)[N]) {
+  Column c = col(m, int(N - 1));
+  c.read = Column::Read::Rest;
+  return c;
+}
 
 // The untyped core of a layout (the byte image of a record).
 class LayoutBase {
@@ -128,6 +143,9 @@ class LayoutBase {
   bool separable(const void* rec) const;
 
   const std::vector<Column>& columns() const { return cols_; }
+  // A record ends with its line (otherwise records follow one another
+  // across line ends).
+  bool lineEnds() const { return lineEnds_; }
 
  private:
   std::vector<Column> cols_;

@@ -12,6 +12,7 @@
 #include "frontends.h"
 #include "lock.h"
 #include "madefiles.h"
+#include "openfailure.h"
 #include "sys.h"
 #include "workfiles.h"
 
@@ -115,8 +116,15 @@ class Run {
   // The end after a data file that cannot be opened: the screen stays as it
   // is (its message is the last word), failures noted meanwhile go to the terminal.
   void endQuietly() {
-    std::string failures = takeNotedFailures();
-    if (!failures.empty()) afterwordCp866(failures);
+    // One line naming the file, the reason and the files beside it that
+    // read as this program's data file.
+    bool notRegular = outcome_.openError == kNotRegular;
+    int why = notRegular ? 0 : outcome_.openError;
+    std::string words =
+        openFailureLine(program_invocation_short_name, FIDS, data_, why, notRegular, cfg_.help.data.layout);
+    if (!words.empty() && words.back() != '\n') words += '\n';
+    words += takeNotedFailures();
+    afterwordCp866(words);
     consoleEnd();
   }
   std::string saveName() const { return FIDS + kSaveSuffix; }
@@ -143,11 +151,13 @@ bool Run::askDataFileName() {
     std::string name;
     if (cfg_.entry == NameEntry::Fixed) {
       name = cfg_.fixedName;
-    } else if (cfg_.entry == NameEntry::Line) {
-      name = Cin.line(cfg_.nameLimit);
-      if (name.empty()) return false;
     } else {
-      name = Cin.word(cfg_.nameLimit, false);
+      // Esc while the name is typed leaves at once, as an empty line does
+      // where the name is read as a line.
+      std::optional<std::string> typed =
+          cfg_.entry == NameEntry::Line ? Cin.lineOrEsc(cfg_.nameLimit) : Cin.wordOrEsc(cfg_.nameLimit);
+      if (!typed || (cfg_.entry == NameEntry::Line && typed->empty())) return false;
+      name = *typed;
     }
     std::string refusal = workingFileRefusal(name, "данных"_cp);
     if (refusal.empty()) {

@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "datafile.h"
+#include "layout.h"
 #include "store.h"
 #include "textout.h"
 
@@ -79,13 +80,25 @@ struct ShellConfig {
   // What `PROGRAM --help` and the manual page say of the program, in code
   // page 866. Each part left empty has a default made from the rest.
   struct Help {
+    // A text file the program reads: its columns are listed from the layout
+    // its reader uses, so the help and the reader cannot disagree.
+    struct File {
+      std::string title;               // the heading ("Файл удалений")
+      std::string use;                 // where it is asked for and what one entry does
+      const LayoutBase* layout = nullptr;  // its entries' columns; nullptr: the data file's own
+      std::string notes;               // what else to know, paragraphs separated by "\n\n"
+    };
     std::string program;             // the command's name (default: the name it was started by)
     std::string summary;             // one line: what it is (default: the longest title text)
     std::string about;               // what it keeps and does (default: the title texts)
-    std::string dataFile;            // the data file's line layout, one paragraph
+    File data;                       // the data file: its layout and what to know of it
+    std::string groupedBy;           // what the write-back groups the records by ("по номеру склада")
+    std::vector<File> entries;       // the addition, deletion and modification files
     std::vector<std::string> menu;   // the menu, a line per key (default: the menu screen as drawn)
     std::vector<std::string> files;  // the other files it reads or writes, a line each
     std::string example;             // a scripted run on the sample data, as a shell command
+    std::string exampleAbout;        // what the example does
+    std::vector<std::string> seeAlso;  // programs that share its files: "staffdir(1) - ..."
   } help;
 };
 

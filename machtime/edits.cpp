@@ -105,24 +105,19 @@ void deleteByFile() {
   }
   kit::clrscr();
   // A machine number, then the name in the 17 characters right after it
-  // (fewer where the line ends), cleaned. A number that is not one or is
-  // beyond 16 bits, or more text after the name's column, stops the file.
+  // (fewer where the line ends), blanks around it trimmed. A number that is
+  // not one or is beyond 16 bits, or more text after the name's column,
+  // stops the file.
+  Deletion entry{};
   int16_t tne = 0;
   std::string tfio;
   kit::applyFile(
       kit::fsName(name), "удаления"_cp,
-      [&](kit::TextReader& in, long&) {
-        long v = 0;
-        kit::TextReader::Got g = in.number(v, true);
-        if (g != kit::TextReader::Ok) return g;
-        if (v < INT16_MIN || v > INT16_MAX) return kit::TextReader::Bad;
-        tne = int16_t(v);
-        if (in.column(tfio, kFioTyped) != kit::TextReader::Ok || !in.endOfLine()) return kit::TextReader::Bad;
-        char cleaned[kFioTyped + 1] = {};
-        tfio.copy(cleaned, kFioTyped);
-        kit::filtr(cleaned);
-        tfio = cleaned;
-        return kit::TextReader::Ok;
+      [&](kit::TextReader& in, long& badLine) {
+        kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
+        tne = entry.ne;
+        tfio = entry.fio;
+        return g;
       },
       [&] { return deleteLine(tne, tfio); });
   kit::getch();

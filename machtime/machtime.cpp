@@ -20,15 +20,25 @@ bool isTime(std::string_view t) { return kit::isClockTime(t); }
 // row shows the machine first and the length last.
 const kit::Layout<Tstr> layout(
     {
-        kit::col(&Tstr::fio, 18).write(18).cell("│"_cp, 16),
-        kit::num(&Tstr::ne).write(2).cell("║"_cp, 3),
-        kit::word(&Tstr::shifr).onSameLine().write(7).spacedWhenFull().cell(" │"_cp, 5),
-        kit::word(&Tstr::data).onSameLine().write(10).spacedWhenFull().cell(" │"_cp, 10),
-        kit::word(&Tstr::t1).onSameLine().check(isTime).write(7).cell("│"_cp, 6),
-        kit::word(&Tstr::t2).onSameLine().check(isTime).write(7).cell(" │"_cp, 6),
-        kit::num(&Tstr::inter).computed().cell(" │"_cp, 7),
+        kit::col(&Tstr::fio, 18).write(18).cell("│"_cp, 16).named("ФИО"_cp, "фамилия и инициалы программиста"_cp),
+        kit::num(&Tstr::ne).write(2).cell("║"_cp, 3).named("номер ЭВМ"_cp, "машины - группы записей"_cp),
+        kit::word(&Tstr::shifr).onSameLine().write(7).spacedWhenFull().cell(" │"_cp, 5).named("шифр"_cp, "код выхода на машину"_cp),
+        kit::word(&Tstr::data).onSameLine().write(10).spacedWhenFull().cell(" │"_cp, 10).named("дата"_cp, "как ДД.ММ.ГГ"_cp),
+        kit::word(&Tstr::t1).onSameLine().check(isTime).write(7).cell("│"_cp, 6)
+            .named("время начала"_cp, "часы 0-23, дефис и две цифры минут: 08-30, 9-05"_cp),
+        kit::word(&Tstr::t2).onSameLine().check(isTime).write(7).cell(" │"_cp, 6)
+            .named("время конца"_cp, "так же; конец раньше начала - выход через полночь"_cp),
+        kit::num(&Tstr::inter).computed().cell(" │"_cp, 7).named("длительность"_cp, "минуты от начала до конца"_cp),
     },
     " ║"_cp, true, {1, 0, 2, 3, 4, 5, 6});
+
+const kit::Layout<Deletion> deletionLayout(
+    {
+        kit::num(&Deletion::ne).named("номер ЭВМ"_cp),
+        kit::col(&Deletion::fio, int(kFioTyped))
+            .named("ФИО"_cp, "удаляются все выходы этого программиста на эту машину"_cp),
+    },
+    nullptr, true);
 
 namespace {
 Store::Setup setup() {

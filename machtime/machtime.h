@@ -40,6 +40,14 @@ inline constexpr std::size_t kFioTyped = 17, kShifrTyped = 5, kDataTyped = 8, kT
 
 // The columns: data-file line, table row.
 extern const kit::Layout<Tstr> layout;
+
+// One line of a deletion file: a machine number, then the name in the 17
+// characters right after it; the line ends there.
+struct Deletion {
+  int16_t ne;
+  char fio[kFioTyped + 1];
+};
+extern const kit::Layout<Deletion> deletionLayout;
 // The machines in order of first appearance, their group files, the record buffer.
 using Store = kit::GroupStore<Tstr, int16_t>;
 extern Store store;

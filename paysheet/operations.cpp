@@ -17,38 +17,6 @@ namespace {
 
 const char* const kMonthKeys = "1 - Январь;  2 - Февраль;  3 - Март\n"_cp;
 
-// One line of a modification file: a department, a name (the 18 characters
-// right after the number) and the three new salaries.
-struct Change {
-  int16_t no = 0;
-  std::string fio;
-  int16_t zp[3] = {};
-};
-
-bool fits16(long v) { return v >= INT16_MIN && v <= INT16_MAX; }
-
-// A line that is cut short, holds anything else than its three salaries after
-// the name, or a number beyond its 16-bit field, cannot be read.
-kit::TextReader::Got readChange(kit::TextReader& in, Change& c) {
-  using kit::TextReader;
-  long v = 0;
-  TextReader::Got g = in.number(v, true);
-  if (g == TextReader::End) return g;
-  if (g != TextReader::Ok || !fits16(v)) return TextReader::Bad;
-  c.no = int16_t(v);
-  std::string name;
-  if (in.column(name, kColumn) != TextReader::Ok) return TextReader::Bad;
-  char cleaned[kColumn + 1] = {};
-  name.copy(cleaned, kColumn);
-  kit::filtr(cleaned);
-  c.fio = cleaned;
-  for (int16_t& z : c.zp) {
-    if (in.number(v, false) != TextReader::Ok || !fits16(v)) return TextReader::Bad;
-    z = int16_t(v);
-  }
-  return in.endOfLine() ? TextReader::Ok : TextReader::Bad;
-}
-
 // Every record of the line's department with its name gets the new salaries.
 // False when the group file failed.
 bool applyChange(const Change& c) {
@@ -57,7 +25,7 @@ bool applyChange(const Change& c) {
     return true;
   }
   std::optional<long> changed = store.update(posOf(c.no), [&](Tstr& r) {
-    if (c.fio != r.fio) return false;
+    if (std::strcmp(c.fio, r.fio) != 0) return false;
     std::cout << "\nМодификация:\n"_cp;
     kit::showRow(r);
     std::memcpy(r.zp, c.zp, sizeof r.zp);
@@ -76,10 +44,13 @@ void modifyFromFile() {
   kit::outRes.flush();
   std::string name = kit::askFileName(kit::Cin);
   kit::clrscr();
-  Change c;
+  Change c{};
   bool failed = false;
+  // A line that is cut short, holds anything else than its three salaries
+  // after the name, or a number beyond its 16-bit field, cannot be read.
   bool opened = !kit::refuseWorkingFile(name, "модификации"_cp) && kit::applyFile(
-      kit::fsName(name), "модификации"_cp, [&](kit::TextReader& in, long&) { return readChange(in, c); },
+      kit::fsName(name), "модификации"_cp,
+      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
       [&] {
         failed = !applyChange(c);
         return !failed;

@@ -11,15 +11,25 @@ namespace pay {
 // The data file is never written, so the columns have no written widths.
 const kit::Layout<Tstr> layout(
     {
-        kit::num(&Tstr::no).cell("║"_cp, 3),
-        kit::col(&Tstr::fio, kColumn).cell("│"_cp, 17),
-        kit::col(&Tstr::dl, kColumn).cell(" │"_cp, 16),
-        kit::num(&Tstr::zp, 0).cell(" │"_cp, 5),
-        kit::num(&Tstr::zp, 1).cell("│"_cp, 5),
-        kit::num(&Tstr::zp, 2).cell("│"_cp, 5),
-        kit::num(&Tstr::tn).cell("│"_cp, 7),
+        kit::num(&Tstr::no).cell("║"_cp, 3).named("номер отдела"_cp, "отделы - группы записей"_cp),
+        kit::col(&Tstr::fio, kColumn).cell("│"_cp, 17).named("ФИО"_cp, "фамилия и инициалы, пробелы внутри тоже"_cp),
+        kit::col(&Tstr::dl, kColumn).cell(" │"_cp, 16).named("должность"_cp, "пробелы внутри тоже"_cp),
+        kit::num(&Tstr::zp, 0).cell(" │"_cp, 5).named("зарплата за январь"_cp),
+        kit::num(&Tstr::zp, 1).cell("│"_cp, 5).named("зарплата за февраль"_cp),
+        kit::num(&Tstr::zp, 2).cell("│"_cp, 5).named("зарплата за март"_cp),
+        kit::num(&Tstr::tn).cell("│"_cp, 7).named("табельный номер"_cp),
     },
     "║"_cp, true);
+
+const kit::Layout<Change> changeLayout(
+    {
+        kit::num(&Change::no).named("номер отдела"_cp),
+        kit::col(&Change::fio, kColumn).named("ФИО"_cp, "как в файле данных"_cp),
+        kit::num(&Change::zp, 0).named("новая зарплата за январь"_cp),
+        kit::num(&Change::zp, 1).named("новая зарплата за февраль"_cp),
+        kit::num(&Change::zp, 2).named("новая зарплата за март"_cp),
+    },
+    nullptr, true);
 
 Store store({&layout, [](const Tstr& r) { return r.no; }, kit::numberName, kit::Counters::None,
              [](std::ostream& os, const Tstr& r) -> std::ostream& { return os << r; }});

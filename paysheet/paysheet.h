@@ -34,6 +34,15 @@ inline constexpr std::size_t kColumn = 18;
 // The columns of a data-file line and of a table row.
 extern const kit::Layout<Tstr> layout;
 
+// One line of a modification file: a department, a name (the 18 characters
+// right after the number) and the three new salaries.
+struct Change {
+  int16_t no;
+  char fio[kColumn + 1];
+  int16_t zp[3];
+};
+extern const kit::Layout<Change> changeLayout;
+
 // The departments in order of first appearance, their group files and the
 // record buffer.
 using Store = kit::GroupStore<Tstr, int16_t>;

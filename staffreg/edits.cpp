@@ -15,18 +15,27 @@
 
 namespace staffreg {
 
+const kit::Layout<Deletion> deletionLayout(
+    {
+        kit::num(&Deletion::no).named("номер отдела"_cp),
+        kit::rest(&Deletion::fio).named("ФИО"_cp, "удаляются все сотрудники отдела с этим именем"_cp),
+    },
+    nullptr, false);
+
+const kit::Layout<Change> changeLayout(
+    {
+        kit::num(&Change::no).named("номер отдела"_cp),
+        kit::col(&Change::fio, int(employee::kNameColumn)).named("ФИО"_cp, "короткое имя дополняется пробелами"_cp),
+        kit::num(&Change::oklad, 0).named("старый оклад"_cp),
+        kit::num(&Change::oklad, 1).named("новый оклад"_cp, "его получают все сотрудники отдела с этим именем и старым окладом"_cp),
+    },
+    nullptr, true);
+
 namespace {
 
 // The longest deletion file name, and modification file name, typed.
 constexpr std::size_t kDeletionFileName = 9;
 constexpr std::size_t kModificationFileName = 12;
-
-std::string trimmed(std::string s) {
-  char buf[256] = {};
-  s.copy(buf, sizeof buf - 1);
-  kit::filtr(buf);
-  return buf;
-}
 
 // A file name typed as one word through Cin, on a cleared screen.
 std::string askFileName(std::size_t max) {
@@ -66,22 +75,18 @@ void deleteByFile() {
     return;
   }
   kit::clrscr();
-  // Each line: a department number, then the name, the rest of the line.
+  // Each line: a department number, then the name, the rest of the line
+  // (a rest longer than a field is no stored name: it matches nobody).
+  Deletion entry{};
   int16_t tno = 0;
   std::string tfio;
   kit::applyFile(
       kit::fsName(filename), "удаления"_cp,
-      [&](kit::TextReader& in, long&) {
-        long v = 0;
-        kit::TextReader::Got g = in.number(v, true);
-        if (g == kit::TextReader::End) return g;
-        std::string rest;
-        if (g != kit::TextReader::Ok || v < INT16_MIN || v > INT16_MAX || in.column(rest, 255) != kit::TextReader::Ok)
-          return kit::TextReader::Bad;
-        in.skipLine();  // a longer rest is no stored name: it matches nobody
-        tno = int16_t(v);
-        tfio = trimmed(rest);
-        return kit::TextReader::Ok;
+      [&](kit::TextReader& in, long& badLine) {
+        kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
+        tno = entry.no;
+        tfio = entry.fio;
+        return g;
       },
       [&] { return deleteByFileLine(tno, tfio); }, false);
 }
@@ -128,24 +133,14 @@ void modifyByFile() {
   }
   // Each line: a department number, the name in the 17 characters right
   // after it, the old salary and the new one.
-  long v[3] = {};
-  std::string name;
+  Change entry{};
   bool failed = false, stopped = false;
   kit::applyFile(
       kit::fsName(filename), "модификации"_cp,
-      [&](kit::TextReader& in, long&) {
-        kit::TextReader::Got g = in.number(v[0], true);
-        if (g == kit::TextReader::End) return g;
-        if (g == kit::TextReader::Ok) g = in.column(name, employee::kNameColumn);
-        if (g == kit::TextReader::Ok) g = in.number(v[1], false);
-        if (g == kit::TextReader::Ok) g = in.number(v[2], false);
-        bool fits = true;
-        for (long x : v) fits = fits && x >= INT16_MIN && x <= INT16_MAX;
-        return g == kit::TextReader::Ok && fits && in.endOfLine() ? g : kit::TextReader::Bad;
-      },
+      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, entry, badLine); },
       [&] {
-        int16_t tno = int16_t(v[0]), toklad = int16_t(v[1]), noklad = int16_t(v[2]);
-        std::string tfio = trimmed(name);
+        int16_t tno = entry.no, toklad = entry.oklad[0], noklad = entry.oklad[1];
+        std::string tfio = entry.fio;
         long changed = 0;
         if (store.has(tno)) {
           std::optional<long> n = store.update(*store.find(tno), [&](Tstr& r) {

@@ -15,12 +15,12 @@ namespace employee {
 const kit::Layout<Tstr>& layout() {
   static const kit::Layout<Tstr> l(
       {
-          kit::col(&Tstr::fio, int(kNameColumn)).write(15).cell("║"_cp, 21),
-          kit::num(&Tstr::no).write(7).cell("│"_cp, 3),
-          kit::word(&Tstr::dl).write(15).cell("│"_cp, 15),
-          kit::num(&Tstr::godR).write(5).spacedWhenFull().cell("│"_cp, 7),
-          kit::num(&Tstr::oklad).write(7).cell("│"_cp, 9),
-          kit::num(&Tstr::tn).write(7).cell("│"_cp, 9),
+          kit::col(&Tstr::fio, int(kNameColumn)).write(15).cell("║"_cp, 21).named("ФИО"_cp, "фамилия и инициалы"_cp),
+          kit::num(&Tstr::no).write(7).cell("│"_cp, 3).named("номер отдела"_cp, "отделы - группы записей"_cp),
+          kit::word(&Tstr::dl).write(15).cell("│"_cp, 15).named("должность"_cp),
+          kit::num(&Tstr::godR).write(5).spacedWhenFull().cell("│"_cp, 7).named("год рождения"_cp),
+          kit::num(&Tstr::oklad).write(7).cell("│"_cp, 9).named("оклад"_cp),
+          kit::num(&Tstr::tn).write(7).cell("│"_cp, 9).named("табельный номер"_cp),
       },
       "║"_cp, true);
   return l;

@@ -12,6 +12,22 @@
 
 namespace staffreg {
 
+// One line of a deletion file: a department number, then the name, the rest
+// of the line.
+struct Deletion {
+  int16_t no;
+  char fio[256];
+};
+extern const kit::Layout<Deletion> deletionLayout;
+// One line of a modification file: a department number, the name in the 17
+// characters right after it, the old salary and the new one.
+struct Change {
+  int16_t no;
+  char fio[employee::kNameColumn + 1];
+  int16_t oklad[2];  // old, new
+};
+extern const kit::Layout<Change> changeLayout;
+
 using employee::Tstr;
 using employee::rs;
 

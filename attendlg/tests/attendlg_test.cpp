@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "attend_run.h"
+#include "attend.h"
 
 namespace attend_test {
 namespace {
@@ -219,6 +220,18 @@ TEST(AttendExample, LoadsWithItsRefusedRecordAndComesBackWithEveryLine) {
   EXPECT_EQ(e2e::readTextFile(dir + "/rezult.rez"),
             row("Морозов А.А."_cp, 220204, "ПМ-22"_cp, 18, 2, 0) + kRefused);
   std::filesystem::remove_all(dir);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&attend::layout, &attend::changeLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "prop.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "prop.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "prop.dat");
 }
 
 }  // namespace

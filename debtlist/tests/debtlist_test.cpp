@@ -9,6 +9,7 @@
 
 #include "e2e.h"
 #include "student_rows.h"
+#include "debtlist.h"
 
 namespace {
 
@@ -245,6 +246,18 @@ TEST(DebtlistExample, LoadsWithItsRefusedRecordAndTheAdditionFile) {
   EXPECT_NE(rez.find("Группа     Кол-во здолжников\n\n"_cp), std::string::npos);
   EXPECT_EQ(e2e::readFile(dir + "/debt.dat"), e2e::readFile(std::string(EXAMPLES_DIR) + "/debt.dat"));
   std::filesystem::remove_all(dir);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&debtlist::store.layout()});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat", true);
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "debt.dat");
 }
 
 }  // namespace

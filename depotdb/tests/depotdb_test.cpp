@@ -7,6 +7,7 @@
 
 #include "depot_run.h"
 #include "e2e.h"
+#include "depot.h"
 
 namespace {
 
@@ -180,6 +181,18 @@ TEST_F(Depot, FailedWriteBackKeepsTheOldFileAndSaysSo) {
   EXPECT_NE(r.errors.find(u8s(u8"Не удалось записать файл данных d.dat")), std::string::npos);
   EXPECT_NE(r.errors.find(u8s(u8"оставлен без изменений")), std::string::npos);
   EXPECT_EQ(e2e::files(dir), (std::vector<std::string>{"d.dat", "rezult.rez"}));
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&depot::layout, &depot::deletionLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat", true);
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "sklad.dat");
 }
 
 }  // namespace

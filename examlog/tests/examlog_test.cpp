@@ -10,6 +10,7 @@
 
 #include "e2e.h"
 #include "student_rows.h"
+#include "examlog.h"
 
 namespace {
 
@@ -336,6 +337,18 @@ TEST_F(Examlog, ALargeGroupIsViewedWhole) {
 
 TEST(ExamlogExample, LoadsWholeAndComesBackGrouped) {
   e2e::expectSampleComesBackGrouped(exe, EXAMPLES_DIR, "exam.dat", 11u);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&examlog::store.layout()});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "exam.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "exam.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "exam.dat");
 }
 
 }  // namespace

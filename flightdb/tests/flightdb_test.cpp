@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flight_run.h"
+#include "flight.h"
 
 namespace flight_test {
 namespace {
@@ -161,6 +162,18 @@ TEST_F(Flightdb, TheSampleLoadsWholeAndComesBackGroupedByAirport) {
   EXPECT_EQ(r.screens.find(u8s(u8"Ошибка")), std::string::npos);
   EXPECT_EQ(e2e::sortedLines(data()), e2e::sortedLines(sample));
   EXPECT_EQ(e2e::sortedLines(sample).size(), 10u);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&flight::layout, &flight::deletionLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "reisy.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "reisy.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "reisy.dat");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "e2e.h"
 #include "student_rows.h"
+#include "gradebk.h"
 
 namespace {
 
@@ -308,6 +309,18 @@ TEST_F(Gradebk, AMissingDataFileEndsTheProgramOnACleanScreen) {
 
 TEST(GradebkExample, LoadsWholeAndComesBackGrouped) {
   e2e::expectSampleComesBackGrouped(exe, EXAMPLES_DIR, "stud.dat", 10u);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&student::layout<student::Student<19>>()});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "stud.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "stud.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "stud.dat");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "cp866.h"
+#include "layout.h"
 
 namespace e2e {
 
@@ -300,6 +301,114 @@ void expectSampleComesBackGrouped(const std::string& exe, const std::string& sam
   EXPECT_NE(back, original);  // the groups are interleaved there
   EXPECT_EQ(sortedLines(back), sortedLines(original));
   EXPECT_EQ(sortedLines(original).size(), lines);
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Runs a shell command; its exit status (-1 when it did not exit).
+int shell(const std::string& command) {
+  int st = std::system(command.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string copyOfSamples(const std::string& samples) {
+  std::string dir = tempDir();
+  for (const auto& e : std::filesystem::directory_iterator(samples))
+    if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dir + "/" + e.path().filename().string());
+  return dir;
+}
+
+}  // namespace
+
+std::string helpOf(const std::string& exe) {
+  std::string dir = tempDir();
+  int status = shell("cd '" + dir + "' && LC_ALL=C.UTF-8 '" + exe + "' --help </dev/null >help 2>err");
+  std::string text = readFile(dir + "/help");
+  EXPECT_EQ(status, 0) << readFile(dir + "/err");
+  std::filesystem::remove_all(dir);
+  return text;
+}
+
+void expectHelpNamesEveryColumn(const std::string& exe, const std::vector<const kit::LayoutBase*>& layouts) {
+  std::string help = helpOf(exe);
+  std::size_t at = help.find(u8s(u8"\nФайл данных:\n"));
+  ASSERT_NE(at, std::string::npos) << help;
+  for (std::size_t l = 0; l < layouts.size(); ++l) {
+    ASSERT_NE(layouts[l], nullptr);
+    for (const kit::Column& c : layouts[l]->columns()) {
+      ASSERT_NE(c.label, nullptr) << "layout " << l << ": a column without a name";
+      // Each column is an item of its own: "  - NAME (" or "  - NAME:", in order.
+      std::string name = utf8(c.label);
+      std::size_t item = std::min(help.find("  - " + name + ":", at), help.find("  - " + name + " (", at));
+      if (c.read == kit::Column::Read::None) item = help.find(name, at);  // named among the computed ones
+      ASSERT_NE(item, std::string::npos) << "layout " << l << ": '" << name << "' not named after position " << at
+                                         << " of the help:\n" << help;
+      at = item + name.size();
+    }
+  }
+}
+
+void expectHelpExampleRuns(const std::string& exe, const std::string& samples, const std::string& dataFile) {
+  std::string help = helpOf(exe), program = baseName(exe);
+  std::size_t p = help.find("\n    printf '");
+  ASSERT_NE(p, std::string::npos) << help;
+  std::string line = help.substr(p + 5, help.find('\n', p + 1) - p - 5);
+  std::string tail = " | " + program;
+  ASSERT_GE(line.size(), tail.size());
+  ASSERT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+  std::string dir = copyOfSamples(samples);
+  std::string keys = line.substr(0, line.size() - tail.size());
+  int status = shell("cd '" + dir + "' && " + keys + " | '" + exe + "' >screens 2>errors");
+  EXPECT_EQ(status, 0) << line << "\n" << readFile(dir + "/errors");
+  EXPECT_EQ(readFile(dir + "/errors"), "");
+  EXPECT_NE(readFile(dir + "/screens").find(u8s(u8"╚")), std::string::npos) << line;  // a table was shown
+  EXPECT_TRUE(groupFilesLeft(dir).empty());
+  EXPECT_EQ(sortedLines(readFile(dir + "/" + dataFile)).size(), sortedLines(readFile(samples + "/" + dataFile)).size());
+  std::filesystem::remove_all(dir);
+}
+
+void expectEscAtNamePromptLeaves(const std::string& exe, const std::string& samples, const std::string& dataFile,
+                                 bool emptyLineLeaves) {
+  std::string dir = copyOfSamples(samples);
+  std::vector<std::string> before = files(dir);
+  std::string original = readFile(dir + "/" + dataFile);
+  std::vector<std::string> ways = {dataFile.substr(0, 3) + "\x1b"};
+  if (emptyLineLeaves) ways.push_back("\n");
+  for (const std::string& way : ways) {
+    Run r = run(exe, dir, way + dataFile + "\n1");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(files(dir), before);  // no rezult.rez, no group file
+    EXPECT_EQ(readFile(dir + "/" + dataFile), original);
+    EXPECT_EQ(r.screens.find(u8s(u8"Меню")), std::string::npos) << way;  // the file was not loaded
+  }
+  std::filesystem::remove_all(dir);
+}
+
+void expectMistypedNameSaid(const std::string& exe, const std::string& samples, const std::string& dataFile,
+                            bool asked) {
+  std::string dir = copyOfSamples(samples);
+  std::string typed = dataFile.substr(0, dataFile.size() - 1), alike = dataFile;
+  if (!asked) {
+    typed = dataFile;
+    alike = dataFile + ".old";
+    std::filesystem::rename(dir + "/" + dataFile, dir + "/" + alike);
+  }
+  writeFile(dir + "/notes.txt", u8s(u8"Это не файл данных.\n"));
+  Run r = run(exe, dir, (asked ? typed + "\n" : std::string()) + " ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.screens.find(u8s(u8"Не удается открыть файл")), std::string::npos) << r.screens;  // the screen as it was
+  // One line, after the screen: the program, the name, the reason, the file meant.
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+  std::string head = baseName(exe) + u8s(u8": файл данных ") + typed + u8s(u8" не открыт: файл не найден.");
+  EXPECT_EQ(r.errors.substr(0, head.size()), head);
+  EXPECT_NE(r.errors.find(alike), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("notes.txt"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("rezult.rez"), std::string::npos) << r.errors;
   std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+namespace kit {
+class LayoutBase;
+}
+
 namespace e2e {
 
 struct Run {
@@ -79,6 +83,30 @@ std::vector<std::string> sortedLines(const std::string& text);
 // comes back with every one of its `lines` lines, regrouped.
 void expectSampleComesBackGrouped(const std::string& exe, const std::string& samples, const std::string& name,
                                   std::size_t lines);
+// What a new user meets first, for a program whose samples are in `samples`
+// and whose data file there is `dataFile`:
+// - its --help (UTF-8) names every column of every layout given (the data
+//   file's first, then the other files' in the order the help tells them),
+//   each by its label, in order;
+// - the example of its --help runs as written in a copy of the samples and
+//   ends with status 0, no group file left, as many lines in the data file as before.
+std::string helpOf(const std::string& exe);
+void expectHelpNamesEveryColumn(const std::string& exe, const std::vector<const kit::LayoutBase*>& layouts);
+void expectHelpExampleRuns(const std::string& exe, const std::string& samples, const std::string& dataFile);
+// Esc typed into the data file name (after a part of it) leaves at once with
+// status 0: no file made or changed, though the keys after it would have
+// named the data file.
+// With `emptyLineLeaves` (a name read as a line) Enter alone does the same.
+void expectEscAtNamePromptLeaves(const std::string& exe, const std::string& samples, const std::string& dataFile,
+                                 bool emptyLineLeaves = false);
+// A data file name typed wrong (`dataFile` with its last character dropped):
+// after the screen one line on the standard error names the program, the
+// name as typed, the reason, and the data file beside it that reads as one.
+// `asked` false for a program that asks no name: the data file is then
+// moved away to `<dataFile>.old`.
+void expectMistypedNameSaid(const std::string& exe, const std::string& samples, const std::string& dataFile,
+                            bool asked = true);
+
 // Names of the files in `dir`, sorted.
 std::vector<std::string> files(const std::string& dir);
 // The group files and scratch file (*.typ) still in `dir`.

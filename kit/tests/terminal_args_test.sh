@@ -28,7 +28,7 @@ for prog in "$@"; do
   status=$?
   check "$name --help: status 0, nothing on the standard error" '[ $status = 0 ] && [ ! -s "$work/err" ]'
   check "$name --help: the name and what it is first, then how it is started" \
-    '[ "$(sed -n 1p "$work/out" | cut -d" " -f1-2)" = "$name -" ] && sed -n 3p "$work/out" | grep -qF "Использование: $name [--help | --version]"'
+    '[ "$(sed -n 1p "$work/out" | cut -d" " -f1-2)" = "$name -" ] && sed -n 3p "$work/out" | grep -qF "Использование: $name [-h | --help | -V | --version]"'
   check "$name --help: the data file, menu, keys, files and the scripted mode" \
     '(for h in "Файл данных:" "Меню:" "Клавиши:" "Файлы:" "Сценарный режим:"; do grep -qx "$h" "$work/out" || exit 1; done)'
   check "$name --help: lines of at most 78 characters" '[ "$(LC_ALL=C.UTF-8 wc -L <"$work/out")" -le 78 ]'
@@ -37,11 +37,27 @@ for prog in "$@"; do
     (cd "$work/run" && LOCPATH="$work/loc" LC_ALL=$koi "$prog" --help >"$work/koi")
     check "$name --help: in KOI8-R in a KOI8-R locale" 'iconv -f KOI8-R -t UTF-8 "$work/koi" | cmp -s - "$work/out"'
   fi
+  (cd "$work/run" && LC_ALL=C.UTF-8 "$prog" -h >"$work/short" 2>"$work/err")
+  status=$?
+  check "$name -h: the same as --help" '[ $status = 0 ] && [ ! -s "$work/err" ] && cmp -s "$work/short" "$work/out"'
   (cd "$work/run" && "$prog" --version >"$work/out" 2>"$work/err")
   status=$?
-  check "$name --version: one line, status 0" \
-    '[ $status = 0 ] && [ ! -s "$work/err" ] && grep -qxE "$name \(recsuite\) [0-9]+(\.[0-9]+)*" "$work/out" && [ "$(wc -l <"$work/out")" = 1 ]'
-  for args in "sklad.dat" "--bogus" "-h" "--help extra" "--version --help"; do
+  check "$name --version: name and version, copyright, licence; status 0" \
+    '[ $status = 0 ] && [ ! -s "$work/err" ] && sed -n 1p "$work/out" | grep -qxE "$name \(recsuite\) [0-9]+(\.[0-9]+)*" &&
+     sed -n 2p "$work/out" | grep -qE "^Copyright \(C\) [0-9]{4} the authors of the suite\.$" &&
+     sed -n 3p "$work/out" | grep -qF "MIT" && [ "$(wc -l <"$work/out")" = 3 ]'
+  (cd "$work/run" && "$prog" -V >"$work/short" 2>"$work/err")
+  status=$?
+  check "$name -V: the same as --version" '[ $status = 0 ] && cmp -s "$work/short" "$work/out"'
+  if [ -w /dev/full ]; then
+    for opt in --help --version; do
+      (cd "$work/run" && LC_ALL=C.UTF-8 "$prog" $opt >/dev/full 2>"$work/err")
+      status=$?
+      check "$name $opt >/dev/full: the failed write said in one line, status 1" \
+        '[ $status = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -qF "$name: не удается записать" "$work/err"'
+    done
+  fi
+  for args in "sklad.dat" "--bogus" "-x" "--help extra" "--version --help"; do
     # shellcheck disable=SC2086
     (cd "$work/run" && LC_ALL=C.UTF-8 "$prog" $args </dev/null >"$work/out" 2>"$work/err")
     status=$?
@@ -58,7 +74,7 @@ for prog in "$@"; do
     check "$name.1: renders without a warning" '[ -z "$(groff -k -man -Tutf8 -ww -z "$page" 2>&1)" ]'
   fi
   check "$name.1: the help's sections and the page's own" \
-    '(for h in "ИМЯ" "СИНТАКСИС" "ОПИСАНИЕ" "ФАЙЛ ДАННЫХ" "МЕНЮ" "КЛАВИШИ" "ФАЙЛЫ" "СЦЕНАРНЫЙ РЕЖИМ" "ОКРУЖЕНИЕ" "КОД ВОЗВРАТА"; do grep -qxF ".SH \"$h\"" "$page" || exit 1; done)'
+    '(for h in "ИМЯ" "СИНТАКСИС" "ОПИСАНИЕ" "ФАЙЛ ДАННЫХ" "МЕНЮ" "КЛАВИШИ" "ФАЙЛЫ" "ОКРУЖЕНИЕ" "КОД ВОЗВРАТА" "СЦЕНАРНЫЙ РЕЖИМ" "ПРИМЕР"; do grep -qxF ".SH \"$h\"" "$page" || exit 1; done)'
 done
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -66,5 +82,17 @@ for prog in "$@"; do
   name=$(basename "$prog")
   check "$name and its page installed under the prefix" \
     '[ -x "$work/prefix/bin/$name" ] && cmp -s "$work/prefix/share/man/man1/$name.1" "$(dirname "$prog")/$name.1"'
+  check "$name: its samples installed under share/doc/recsuite/examples, where its page says" \
+    '[ -n "$(ls "$work/prefix/share/doc/recsuite/examples/$name")" ] && grep -qF "share/doc/recsuite/examples/$name" "$work/prefix/share/man/man1/$name.1"'
 done
+check "the README and the licence installed under share/doc/recsuite" \
+  '[ -s "$work/prefix/share/doc/recsuite/README.md" ] && grep -qF "MIT" "$work/prefix/share/doc/recsuite/LICENSE"'
+# The installed program, run from another folder on a copy of its installed samples.
+mkdir "$work/elsewhere"
+cp "$work/prefix/share/doc/recsuite/examples/depotdb/"* "$work/elsewhere/"
+(cd "$work/elsewhere" && printf 'sklad.dat\n\033' | "$work/prefix/bin/depotdb" >/dev/null 2>"$work/err")
+status=$?
+check "the installed depotdb runs in another folder on its installed samples" \
+  '[ $status = 0 ] && [ ! -s "$work/err" ] && [ -e "$work/elsewhere/rezult.rez" ]'
+
 exit $fail

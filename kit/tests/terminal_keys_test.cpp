@@ -190,4 +190,45 @@ TEST(Help, AProgramThatSetsNothingGetsItsTitleMenuAndKeys) {
   EXPECT_NE(h.find(e2e::u8s(u8"(1, 2, Space)")), std::string::npos) << h;
 }
 
+#pragma pack(push, 1)
+struct HelpRec {
+  char fio[19];
+  int16_t no;
+  char city[13];
+  char rest[40];
+  int16_t computed;
+};
+#pragma pack(pop)
+
+TEST(Help, EachColumnIsToldFromItsDescription) {
+  static const Layout<HelpRec> data({col(&HelpRec::fio, 18).write(18).named("ФИО"_cp, "кто"_cp),
+                                     num(&HelpRec::no).write(5).named("номер"_cp),
+                                     word(&HelpRec::city).onSameLine().write(13).spacedWhenFull().named("город"_cp),
+                                     num(&HelpRec::computed).computed().named("итог"_cp, "сумма"_cp)},
+                                    nullptr, true);
+  static const Layout<HelpRec> entry({num(&HelpRec::no).named("номер"_cp), rest(&HelpRec::rest).named("имя"_cp)},
+                                     nullptr, false);
+  ShellConfig cfg;
+  cfg.title = {"T\n", "P: "};
+  cfg.help.data.layout = &data;
+  cfg.help.entries = {{"Файл удалений"_cp, "Пункт 1."_cp, &entry, ""}, {"Файл дополнений"_cp, "", nullptr, ""}};
+  std::string h = cp866ToUtf8(helpText(cfg, "x"));
+  for (const char8_t* part : {
+           u8"Каждая запись - одна строка; после ее последнего поля",
+           u8"  - ФИО (кто): текст: первые 18 символов строки (короче, если строка кончается\n    раньше); пробелы по краям не считаются; пишется в 18 позициях по правому\n    краю.",
+           u8"  - номер: целое число от -32768 до 32767; пишется в 5 позициях по правому\n    краю.",
+           u8"  - город: одно слово без пробелов, не более 12 символов, на той же строке;\n    пишется в 13 позициях по правому краю, значение во всю ширину - с пробелом\n    перед ним.",
+           u8"В файле не хранится, а вычисляется программой: итог (сумма).",
+           u8"Файл удалений:\n  Пункт 1.\n\n  Каждая запись - одна строка. Поля по порядку:\n\n  - номер: целое число от -32768 до 32767.\n  - имя: текст: остаток строки (не более 39 символов), пробелы по краям не\n    считаются.",
+           u8"Файл дополнений:\n  Записи - в том же виде, что и в файле данных",
+       })
+    EXPECT_NE(h.find(e2e::u8s(part)), std::string::npos) << e2e::u8s(part) << "\n---\n" << h;
+  // A program that keeps its data file unchanged tells no written widths.
+  cfg.writesBack = false;
+  h = cp866ToUtf8(helpText(cfg, "x"));
+  EXPECT_EQ(h.find(e2e::u8s(u8"позициях")), std::string::npos) << h;
+  EXPECT_EQ(h.find(e2e::u8s(u8"переписывается")), std::string::npos) << h;
+  EXPECT_NE(h.find(e2e::u8s(u8"Программа не изменяет файл данных")), std::string::npos) << h;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machtime_run.h"
+#include "machtime.h"
 
 namespace machtime_test {
 namespace {
@@ -203,6 +204,18 @@ TEST_F(Mach, TitleScreenAndMenu) {
                        u8"5. Определение ЭВМ с мин. и макс. временем загрузки\n"));
   EXPECT_EQ(data(), visit(kA, 5));
   EXPECT_EQ(result(), "");
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&machtime::layout, &machtime::deletionLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat", true);
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "evm.dat");
 }
 
 }  // namespace

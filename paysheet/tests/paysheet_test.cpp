@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "paysheet.h"
 
 namespace {
 
@@ -343,6 +344,16 @@ TEST_F(Paysheet, SampleFilesLoadAndApply) {
   std::size_t tables = 0;
   for (std::size_t p = res.find(bottom); p != std::string::npos; p = res.find(bottom, p + 1)) ++tables;
   EXPECT_EQ(tables, 3u);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&pay::layout, &pay::changeLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "paysheet.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "paysheet.dat", false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flight_run.h"
+#include "flight.h"
 
 namespace flight_test {
 namespace {
@@ -144,6 +145,18 @@ TEST_F(Routedb, TheSampleLoadsWholeWithTheModificationFileBeside) {
   EXPECT_NE(result().find("Запись модифицирована!\n"_cp), std::string::npos);
   EXPECT_NE(result().find("Новая цена совпадает со старой!\n"_cp), std::string::npos);
   EXPECT_NE(result().find(" - запись не найдена! \n"_cp), std::string::npos);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&flight::layout, &flight::changeLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR "/routedb", "reisy.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR "/routedb", "reisy.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR "/routedb", "reisy.dat");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shared with staffreg.
 #include "cp.h"
 #include "employee_run.h"
+#include "employee.h"
 
 namespace {
 
@@ -212,6 +213,18 @@ TEST(StaffdirExample, TheAdditionFileJoinsTheSampleData) {
   EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 13);
   EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
   std::filesystem::remove_all(dir);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&employee::layout()});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "staff.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "staff.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "staff.dat");
 }
 
 }  // namespace

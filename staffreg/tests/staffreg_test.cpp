@@ -1,6 +1,7 @@
 // staffreg end to end through the scripted front end.
 #include "cp.h"
 #include "employee_run.h"
+#include "staffreg.h"
 
 namespace {
 
@@ -265,6 +266,18 @@ TEST(StaffregExample, DeletionAndModificationFilesApplyWhole) {
   EXPECT_NE(back.find(line("Смирнова Е.Н."_cp, 1, "бухгалтер"_cp, 1971, 310, 8)), std::string::npos);
   EXPECT_TRUE(e2e::groupFilesLeft(dir).empty());
   std::filesystem::remove_all(dir);
+}
+
+
+// What a new user meets first: the help names every column of the data file
+// and of the files the program reads, its example runs as written, and a
+// mistyped data file name is said with the file that was meant;
+// Esc at the name prompt leaves at once.
+TEST(NewUser, HelpExampleEscAndMistypedName) {
+  e2e::expectHelpNamesEveryColumn(PROGRAM_PATH, {&employee::layout(), &staffreg::deletionLayout, &staffreg::changeLayout});
+  e2e::expectHelpExampleRuns(PROGRAM_PATH, EXAMPLES_DIR, "staff.dat");
+  e2e::expectEscAtNamePromptLeaves(PROGRAM_PATH, EXAMPLES_DIR, "staff.dat");
+  e2e::expectMistypedNameSaid(PROGRAM_PATH, EXAMPLES_DIR, "staff.dat");
 }
 
 }  // namespace
