@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,9 +42,32 @@ int escapeDelay() {
   return 25;
 }
 
-// A program that crashes still gives the terminal back.
+// A program that crashes still gives the terminal back: the terminal's
+// modes as they were before the screen was set up, and its own sequences to
+// leave the full-screen mode, made ready beforehand, so that the handler
+// makes only calls that are safe in a signal handler (write, tcsetattr,
+// signal, raise).
+termios g_savedModes;
+bool g_modesSaved = false;
+char g_resetText[256];
+std::size_t g_resetLength = 0;
+
+void prepareCrashReset() {
+  g_resetLength = 0;
+  for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+    char* seq = tigetstr(const_cast<char*>(cap));
+    if (!seq || seq == reinterpret_cast<char*>(-1)) continue;
+    std::size_t n = std::strlen(seq);
+    if (g_resetLength + n > sizeof g_resetText) break;
+    std::memcpy(g_resetText + g_resetLength, seq, n);
+    g_resetLength += n;
+  }
+}
+
 extern "C" void onCrash(int sig) {
-  endwin();
+  if (g_resetLength > 0 && write(STDOUT_FILENO, g_resetText, g_resetLength) < 0) {
+  }
+  if (g_modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -98,7 +122,9 @@ class CursesFrontend : public Frontend {
     stop.sa_handler = onStop;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, nullptr);
+    if (isatty(STDIN_FILENO)) g_modesSaved = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
     initscr();
+    prepareCrashReset();
     raw();
     noecho();
     nonl();
