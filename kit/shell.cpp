@@ -113,8 +113,20 @@ class Run {
     }
     consoleEnd();
   }
-  // The end after a data file that cannot be opened: the screen stays as it
-  // is (its message is the last word), failures noted meanwhile go to the terminal.
+  // The end after a data file that cannot be opened: the program's message
+  // and a key; the screen stays as it is (its message is the last word), and
+  // the terminal gets the line about the file and the failures noted meanwhile.
+  int cannotOpen() {
+    if (cfg_.clearBeforeFailure) clrscr();
+    cputs(cfg_.loadFailure);
+    try {
+      getch();
+    } catch (const InputEnded&) {
+    }
+    outRes.close();
+    endQuietly();
+    return 1;
+  }
   void endQuietly() {
     // One line naming the file, the reason and the files beside it that
     // read as this program's data file.
@@ -530,17 +542,7 @@ int Run::main() {
       finish();
       return 1;
     }
-    if (outcome_.openError != 0) {  // missing, unreadable, or no regular file: nothing is read or made
-      if (cfg_.clearBeforeFailure) clrscr();
-      cputs(cfg_.loadFailure);
-      try {
-        getch();
-      } catch (const InputEnded&) {
-      }
-      outRes.close();
-      endQuietly();
-      return 1;
-    }
+    if (outcome_.openError != 0) return cannotOpen();  // missing, unreadable, or no regular file: nothing is read or made
     if (!startMadeList()) {
       outRes.close();
       finish();
@@ -549,16 +551,8 @@ int Run::main() {
     outcome_ = store_.load(dataFile_.source(), false);
     store_.markUnchanged();
     if (!outcome_.opened) {
-      if (cfg_.clearBeforeFailure) clrscr();
-      cputs(cfg_.loadFailure);
-      try {
-        getch();
-      } catch (const InputEnded&) {
-      }
-      outRes.close();
       endFiles();
-      endQuietly();
-      return 1;
+      return cannotOpen();
     }
     if (outcome_.failed) {
       // Said by the store; the data file was only read.

@@ -40,10 +40,15 @@ void unreturnedFailure(const std::string& what, int err) {
 }
 bool retryAfterSignal() { return g_finishing || !g_ending || !g_ending(); }
 
-bool writeAll(int fd, const void* data, std::size_t n, int& err) {
+namespace {
+// Every byte through `call(p, n, done)` (one write of up to n bytes at the
+// offset `done`), as many calls as it takes.
+template <class Call>
+bool writeLoop(const void* data, std::size_t n, int& err, Call call) {
   const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = calls().write(fd, p, n);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t w = call(p + done, n - done, done);
     if (w < 0) {
       if (errno == EINTR && retryAfterSignal()) continue;
       err = errno;
@@ -53,10 +58,20 @@ bool writeAll(int fd, const void* data, std::size_t n, int& err) {
       err = EIO;
       return false;
     }
-    p += w;
-    n -= std::size_t(w);
+    done += std::size_t(w);
   }
   return true;
+}
+}  // namespace
+
+bool writeAll(int fd, const void* data, std::size_t n, int& err) {
+  return writeLoop(data, n, err, [&](const char* p, std::size_t k, std::size_t) { return calls().write(fd, p, k); });
+}
+
+bool pwriteAll(int fd, const void* data, std::size_t n, off_t at, int& err) {
+  return writeLoop(data, n, err, [&](const char* p, std::size_t k, std::size_t done) {
+    return calls().pwrite(fd, p, k, at + off_t(done));
+  });
 }
 
 bool writeAllV(int fd, iovec* v, std::size_t count, int& err) {
@@ -81,26 +96,6 @@ bool writeAllV(int fd, iovec* v, std::size_t count, int& err) {
       v[first].iov_len -= left;
     }
     while (first < count && v[first].iov_len == 0) ++first;
-  }
-  return true;
-}
-
-bool pwriteAll(int fd, const void* data, std::size_t n, off_t at, int& err) {
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = calls().pwrite(fd, p, n, at);
-    if (w < 0) {
-      if (errno == EINTR && retryAfterSignal()) continue;
-      err = errno;
-      return false;
-    }
-    if (w == 0) {
-      err = EIO;
-      return false;
-    }
-    p += w;
-    n -= std::size_t(w);
-    at += w;
   }
   return true;
 }
