@@ -134,11 +134,12 @@ int MadeFiles::create(int dir, const std::string& name, const std::string& liste
   return fd;
 }
 
-bool MadeFiles::finish(int& err) {
+bool MadeFiles::finish(int& err, bool keep) {
   if (fd_ < 0) return true;
   bool ok = sys::close(fd_) == 0;
   if (!ok) err = errno;
   fd_ = -1;
+  if (keep) return ok;
   if (sys::unlink(kMadeList) != 0) {
     if (ok) err = errno;
     ok = false;

@@ -43,7 +43,9 @@ class MadeFiles {
   int create(int dir, const std::string& name, const std::string& listedPath, int access, mode_t mode, int& err,
              struct stat* made = nullptr);
   // Removes the list at the end of an orderly run; false with errno in `err`.
-  bool finish(int& err);
+  // With `keep` (files of the run could not be removed) the list stays, so
+  // that the next run removes them.
+  bool finish(int& err, bool keep = false);
   bool started() const { return fd_ >= 0; }
 
  private:

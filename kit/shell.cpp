@@ -287,16 +287,21 @@ void Run::endFiles() {
            "."_cp);
     }
   }
+  std::size_t keptFailed = failed.size();  // these hold records: never to be removed by a later run
   for (const std::string& f : store_.removeFiles()) failed.push_back(f);
+  // The list stays, so that the next run in the folder removes what is left,
+  // unless it would name a file that holds records.
+  bool leftSome = failed.size() > keptFailed && keptFailed == 0;
   int err = 0;
-  if (!madeFiles().finish(err)) failed.push_back(std::string(kMadeList) + ": " + errorText(err));
+  if (!madeFiles().finish(err, leftSome)) failed.push_back(std::string(kMadeList) + ": " + errorText(err));
   dataFile_.close();
   g_locks.releaseAll();  // the run is over: its failures (a close) are said below
   if (failed.empty()) return;
   status_ = 1;
   std::string names;
   for (const std::string& n : failed) names += "\n  " + n;
-  note("Не удалось удалить рабочие файлы:"_cp + names);
+  note("Не удалось удалить рабочие файлы:"_cp + names +
+       (leftSome ? "\nСледующий запуск программы в этой папке удалит их."_cp : ""));
 }
 
 bool Run::openResult() {
