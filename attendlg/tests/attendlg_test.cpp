@@ -3,6 +3,7 @@
 // file written back.
 #include "cp.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -97,6 +98,17 @@ TEST_F(AttendRun, CountsAboveTheLimitLeaveTheRecordOutAndItsLinesAreWrittenBackA
                        ranked("Андреев"_cp, 48) + "\nМодификация с клавиатуры:\n"_cp +
                        "\nИщем Никто из группы G1... \n"_cp + "\nСтудент не найден!!"_cp);
   EXPECT_EQ(data(), written);
+}
+
+TEST_F(AttendRun, TheSaveFileKeepsTheLeftOutLinesAsTheWriteBackWould) {
+  // A read-only data file: a changed run goes into the ".save" file, which
+  // holds the left-out record's line after the groups, as a write-back would.
+  const std::string borisov = "Борисов            2 G1        17  0   0  \r\n"_cp;
+  data(line("Андреев"_cp, 1, "G1", 1, 2, 3) + borisov);
+  chmod(path("p.dat").c_str(), 0444);
+  e2e::Run r = e2e::run(PROGRAM_PATH, dir, e2e::u8s(u8"p.dat\n  42\n1\nАндреев\n2\n9\n"));
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_EQ(e2e::readFile(path("p.dat.save")), line("Андреев"_cp, 1, "G1", 1, 9, 3) + borisov);
 }
 
 TEST_F(AttendRun, ViewerOrdersByCodesAndTheWriteBackGroupsTheFile) {
