@@ -189,7 +189,7 @@ int checkFile(const std::string& path, const LayoutBase& layout, const RecordNot
   for (;;) {
     long startLine = in.line();
     long badLine = 0;
-    std::memset(rec, 0, sizeof rec);
+    // the reader zeroes the `size` bytes it fills; the rest stays zero
     TextReader::Got g = layout.read(in, rec, size, badLine);
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
@@ -245,7 +245,12 @@ int runCheck(const ShellConfig& cfg, const std::string& program, int argc, char*
   const LayoutBase* layout = cfg.help.data.layout;
   RecordNote note = cfg.readNote;
   int i = from;
-  std::vector<std::string> files;
+  struct File {
+    std::string path;
+    const LayoutBase* layout;
+    RecordNote note;
+  };
+  std::vector<File> files;  // each with the --as before it
   bool options = true;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -268,17 +273,20 @@ int runCheck(const ShellConfig& cfg, const std::string& program, int argc, char*
         if (f.title == k->title) file = &f;
       if (!file) return wrong("у программы нет файлов вида '"_cp + kind + "'");
       layout = file->layout ? file->layout : cfg.help.data.layout;
-      if (file->layout && file->layout != cfg.help.data.layout) note = nullptr;  // the program's checks are the data's
+      // the program's own checks are those of its data file's records
+      note = file->layout && file->layout != cfg.help.data.layout ? nullptr : cfg.readNote;
     } else if (options && a.size() > 1 && a[0] == '-') {
       return wrong("неизвестный аргумент '"_cp + a + "'");
     } else {
-      files.push_back(a);
+      files.push_back({a, layout, note});
     }
   }
   if (files.empty()) return wrong("после --check нужно имя хотя бы одного файла"_cp);
-  if (!layout) return wrong("у программы нет описания файла"_cp);
   int status = 0;
-  for (const std::string& f : files) status = std::max(status, checkFile(f, *layout, note, out));
+  for (const File& f : files) {
+    if (!f.layout) return wrong("у программы нет описания файла"_cp);
+    status = std::max(status, checkFile(f.path, *f.layout, f.note, out));
+  }
   if (out.failed()) {
     out.error("не удается записать отчет проверки: "_cp + errorText(out.err()));
     return 2;

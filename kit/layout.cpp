@@ -170,7 +170,9 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     return TextReader::Bad;
   };
   auto lineEnded = [&] {
-    return badAt(in.columnNow(), "строка обрывается после поля "_cp + (prevField ? fieldName(*prevField) : "?"));
+    // Said at the end of the field before, where it is on this line.
+    long at = lastLine == in.line() ? lastColumn : in.columnNow();
+    return badAt(at, "строка обрывается после поля "_cp + (prevField ? fieldName(*prevField) : "?"));
   };
   static thread_local std::string s;  // kept between records: no allocation per field
   static thread_local std::vector<long> starts;  // the column where each field began
@@ -262,14 +264,17 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       if (!c.valid(v)) return badAt(starts[ci], ofField("неверное значение ("_cp + inQuotes(shown(std::string(v))) + ")"));
     }
     first = false;
-    prevField = &c;
     lastLine = in.line();
+    // A fixed column the line ended before takes nothing: the line ends after the field before.
+    if (c.read == Column::Read::Fixed && s.empty() && prevField) continue;
+    prevField = &c;
     lastColumn = in.columnNow();
   }
   // lastLine: the line of the record's last field, before its line end is taken
   if (lineEnds_ && !in.endOfLine()) {
     long at = in.columnNow();
-    std::string t = shown(in.tokenText());  // from where the reading stands (no token began)
+    in.markToken();
+    std::string t = shown(in.tokenText());
     return badAt(at, "после поля "_cp + (prevField ? fieldName(*prevField) : "?") + " лишнее ("_cp + inQuotes(t) + ")");
   }
   int glued = inseparableAt(rec);

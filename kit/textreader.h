@@ -112,6 +112,8 @@ class TextReader {
   long columnOf(std::size_t off) const { return long(off - lineStart_) + 1; }
   // Where the last number or word began (after the blanks before it).
   std::size_t tokenStart() const { return tokenStart_; }
+  // Makes where the reading stands the start of the next tokenText().
+  void markToken() { tokenStart_ = offset(); }
   // The text from tokenStart() on to the next white space (at most `most`
   // characters), looked at without consuming it.
   std::string tokenText(std::size_t most = 40);
