@@ -37,7 +37,8 @@ const Kind kKinds[] = {
 // Where the lines go: standard output, a line at a time through its buffer.
 class Report {
  public:
-  explicit Report(std::string program) : program_(std::move(program)) {}
+  explicit Report(std::string program)
+      : program_(std::move(program)), guillemets_(utf8InLocaleEncoding("\u00AB") == "\u00AB") {}
   // "FILE:LINE:COLUMN: text" (text in code page 866).
   void at(const std::string& file, long line, long column, const std::string& text) {
     put(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ", text);
@@ -59,11 +60,15 @@ class Report {
  private:
   void put(const std::string& head, const std::string& text) {
     // The name as the file system has it; the text in the locale's encoding.
-    std::string s = head + utf8InLocaleEncoding(withQuotes(cp866ToUtf8(text), "\u00AB", "\u00BB")) + "\n";
+    std::string s = head +
+                    utf8InLocaleEncoding(withQuotes(cp866ToUtf8(text), guillemets_ ? "\u00AB" : "\"",
+                                                    guillemets_ ? "\u00BB" : "\"")) +
+                    "\n";
     errno = 0;
     if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size() && err_ == 0) err_ = errno ? errno : EIO;
   }
   std::string program_;
+  bool guillemets_;  // the locale's encoding has « and »; otherwise '"'
   int err_ = 0;
 };
 

@@ -304,7 +304,7 @@ std::string helpText(const ShellConfig& cfg, const std::string& program) {
   w.asIs({"$ " + program + " --check data.txt",
           "data.txt:7:12: " + std::string("поле \""_cp) + field + "\": не число (\"12x\")"_cp,
           "data.txt: " + std::string("записей: 40, строк с ошибками: 1"_cp), "$ echo $?", "1"});
-  w.paragraphs("В терминале UTF-8 имена полей и значения стоят в угловых кавычках, в других - в прямых."_cp);
+  w.paragraphs("Имена полей и значения стоят в угловых кавычках, где их знает кодировка локали (UTF-8), иначе - в прямых."_cp);
 
   const LayoutBase* dataLayout = h.data.layout;
   w.heading(h.data.title.empty() ? "Файл данных"_cp : h.data.title);

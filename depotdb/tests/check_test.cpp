@@ -109,5 +109,17 @@ TEST_F(Check, TheLoadSaysTheReasonOnTheScreenOnly) {
   EXPECT_EQ(result().find("Столбец"_cp), std::string::npos);
 }
 
+TEST_F(Check, AStoppedDeletionFileSaysTheReasonOnTheScreenOnly) {
+  useData(kGaika + kBolt);
+  put("udal.txt", "12 1021\r\n12 x\r\n");
+  e2e::Run r = run("31udal.txt\n \x1b");
+  EXPECT_NE(r.screens.find(e2e::u8s(u8"чтение прекращено.\nСтолбец 4: поле \"артикул\": не число (\"x\").\n")),
+            std::string::npos)
+      << r.screens;
+  EXPECT_NE(result().find(": чтение прекращено.\n"_cp), std::string::npos) << result();
+  EXPECT_EQ(result().find("Столбец"_cp), std::string::npos);
+  EXPECT_EQ(data(), kBolt);  // what the file did before the fault stays
+}
+
 }  // namespace
 }  // namespace depot_test
