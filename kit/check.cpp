@@ -190,7 +190,7 @@ int checkFile(const std::string& path, const LayoutBase& layout, const RecordNot
                  " не образуют символа UTF-8, поэтому весь файл читается как текст в кодовой странице 866"_cp);
   }
   long records = 0, faulty = 0, lastFaulty = 0;
-  bool stopped = false;
+  long stoppedAt = 0;  // the line after which the file is not checked
   for (;;) {
     long startLine = in.line();
     long badLine = 0;
@@ -208,7 +208,7 @@ int checkFile(const std::string& path, const LayoutBase& layout, const RecordNot
         out.at(path, line, f.column ? f.column : 1,
                "примечание: записи этого файла - слова, которые могут переходить со строки на строку; начало "
                "следующей записи после ошибки не найти, файл дальше не проверяется"_cp);
-        stopped = true;
+        stoppedAt = line;
         break;
       }
       if (spans && line > startLine) {
@@ -216,7 +216,7 @@ int checkFile(const std::string& path, const LayoutBase& layout, const RecordNot
                "примечание: запись с ошибкой начата в строке "_cp + std::to_string(startLine) +
                    " и шла на следующих; где начинается следующая запись, не определить - файл дальше не "
                    "проверяется"_cp);
-        stopped = true;
+        stoppedAt = line;
         break;
       }
       if (in.line() <= line) in.skipLine();  // the check goes on at the next line
@@ -234,7 +234,7 @@ int checkFile(const std::string& path, const LayoutBase& layout, const RecordNot
     return 2;
   }
   std::string summary = "записей: "_cp + std::to_string(records) + ", строк с ошибками: "_cp + std::to_string(faulty);
-  if (stopped) summary += " (проверен до первой ошибки)"_cp;
+  if (stoppedAt) summary += " (проверен до строки "_cp + std::to_string(stoppedAt) + ")";
   out.whole(path, summary);
   return faulty > 0 ? 1 : 0;
 }
