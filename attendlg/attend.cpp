@@ -76,6 +76,16 @@ bool checkCounts(const Tstr& r) {
   return false;
 }
 
+std::string countsNote(const Tstr& r) {
+  static const char* const kinds[kKinds] = {"лекций"_cp, "практических занятий"_cp, "лабораторных занятий"_cp};
+  std::string note;
+  for (int i = 0; i < kKinds; ++i)
+    if (r.p[i] > kMaxHours)
+      note += (note.empty() ? "" : ", ") + std::string("пропусков "_cp) + kinds[i] + " " + std::to_string(r.p[i]) +
+              " больше "_cp + std::to_string(kMaxHours);
+  return note.empty() ? note : note + ": при загрузке запись не загружается, ее строка сохраняется в конце файла"_cp;
+}
+
 int32_t SumProp(Tstr st) { return int32_t(st.p[0]) + st.p[1] + st.p[2]; }
 
 std::optional<int> chooseGroup(const char* question) {

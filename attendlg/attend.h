@@ -90,6 +90,9 @@ void shap();
 // The loader's check: each count above the limit is reported (the record as
 // a row, the message, a key); false when the record must be left out.
 bool checkCounts(const Tstr& r);
+// What checkCounts() says of a record, as a note of the check; empty when
+// its counts are within the limit.
+std::string countsNote(const Tstr& r);
 
 // A student's total of absences (32-bit, so no sum of counts wraps).
 int32_t SumProp(Tstr st);

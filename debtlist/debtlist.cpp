@@ -32,6 +32,19 @@ bool acceptRead(Tstr& r) {
   return true;
 }
 
+}  // namespace
+
+std::string markNote(const Tstr& r) {
+  std::string note;
+  for (int i = 0; i < student::kDisciplines; ++i)
+    if (wrongMark(r.d[i]))
+      note += (note.empty() ? "" : ", ") + std::string("неверная оценка "_cp) + std::to_string(r.d[i]) + " (" +
+              student::discip[i] + ")";
+  return note.empty() ? note : note + ": при загрузке запись пропускается"_cp;
+}
+
+namespace {
+
 Store::Setup setup() {
   Store::Setup s = student::storeSetup<Tstr>();
   s.onRead = acceptRead;

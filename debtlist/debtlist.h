@@ -31,6 +31,9 @@ void shap();
 
 // The debts of a record: its marks that are 0 or 2.
 int16_t debts(const Tstr& r);
+// What the load says of a record with a wrong mark (1 or above 5), as a
+// note of the check; empty for a record it takes.
+std::string markNote(const Tstr& r);
 // The load of a text file in the data file's layout into the group files;
 // with `show_rec` each stored record is also shown as a table row. A record
 // with a mark of 1 or above 5 is reported and left out (after a key), its

@@ -207,8 +207,9 @@ const std::string& userCodeset() {
 
 }  // namespace
 
-std::string inLocaleEncoding(std::string_view cp866) {
-  std::string utf8 = cp866ToUtf8(cp866);
+std::string inLocaleEncoding(std::string_view cp866) { return utf8InLocaleEncoding(cp866ToUtf8(cp866)); }
+
+std::string utf8InLocaleEncoding(std::string utf8) {
   const std::string& cs = userCodeset();
   // UTF-8 also where the locale's set has no Cyrillic at all (the C locale's
   // ASCII): the screen itself is drawn in UTF-8 there.

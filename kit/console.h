@@ -68,6 +68,8 @@ void afterwordCp866(const std::string& text);
 // LC_CTYPE, LANG), for the real terminal and the standard streams; UTF-8
 // when that set has no Cyrillic letters at all (the C locale).
 std::string inLocaleEncoding(std::string_view cp866);
+// The same for a UTF-8 text.
+std::string utf8InLocaleEncoding(std::string utf8);
 
 Screen& screen();
 

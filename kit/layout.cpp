@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace kit {
 
@@ -109,23 +111,76 @@ bool startsWithDigit(std::string_view t) { return !t.empty() && t[0] >= '0' && t
 
 }  // namespace
 
+namespace {
+
+std::string inQuotes(const std::string& t) { return kQuoteOpen + t + kQuoteClose; }
+// A field's name in a message: «количество».
+std::string fieldName(const Column& c) { return kQuoteOpen + std::string(c.label ? c.label : "?") + kQuoteClose; }
+// A text of the file as a message shows it: no control characters.
+std::string shown(std::string t) {
+  for (char& ch : t)
+    if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
+  return t;
+}
+std::string characters(std::size_t n) {
+  std::size_t last = n % 10, tens = n % 100 / 10;
+  const char* w = tens == 1 || last == 0 || last >= 5 ? " знаков"_cp : last == 1 ? " знак"_cp : " знака"_cp;
+  return std::to_string(n) + w;
+}
+
+}  // namespace
+
 TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, long& badLine) const {
   std::memset(rec, 0, size);
   char* base = static_cast<char*>(rec);
   bool first = true;
-  auto bad = [&] {
+  TextReader::Fault& fault = in.fault();
+  const Column* field = nullptr;  // the field being read
+  const Column* prevField = nullptr;
+  // The reason of a fault at `column` of the reader's line.
+  auto badAt = [&](long column, std::string reason) {
     badLine = in.line();
+    fault.line = badLine;
+    fault.column = column;
+    fault.reason = std::move(reason);
+    fault.character = false;
+    fault.field = field ? fieldName(*field) : std::string();
     return TextReader::Bad;
   };
+  auto ofField = [&](const std::string& what) { return "поле "_cp + fieldName(*field) + ": "_cp + what; };
   long lastLine = in.line();  // where the fields read so far end
+  long lastColumn = in.columnNow();
   // The file ended inside the record: the fault is on the record's last line.
   auto cutShort = [&] {
     badLine = lastLine;
+    fault.line = lastLine;
+    fault.column = lastColumn;
+    fault.character = false;
+    fault.field = prevField ? fieldName(*prevField) : std::string();
+    fault.reason = (lineEnds_ ? "строка обрывается после поля "_cp : "файл кончается после поля "_cp) +
+                   (prevField ? fieldName(*prevField) : std::string("?"));
     return TextReader::Bad;
   };
+  // A character no field takes (a NUL: one the code page has no place for,
+  // or bytes that are no UTF-8, read as one) at `column`.
+  auto unreadable = [&](long column) {
+    std::string what = in.characterReason(in.line());
+    badAt(column, ofField(what.empty() ? "байт NUL (0x00)"_cp : what));
+    fault.character = !what.empty();
+    return TextReader::Bad;
+  };
+  auto lineEnded = [&] {
+    // Said at the end of the field before, where it is on this line.
+    long at = lastLine == in.line() ? lastColumn : in.columnNow();
+    return badAt(at, "строка обрывается после поля "_cp + (prevField ? fieldName(*prevField) : "?"));
+  };
   static thread_local std::string s;  // kept between records: no allocation per field
-  for (const Column& c : cols_) {
+  static thread_local std::vector<long> starts;  // the column where each field began
+  starts.assign(cols_.size(), 0);
+  for (std::size_t ci = 0; ci < cols_.size(); ++ci) {
+    const Column& c = cols_[ci];
     if (c.read == Column::Read::None) continue;
+    field = &c;
     TextReader::Got g = TextReader::Ok;
     switch (c.read) {
       case Column::Read::Number: {
@@ -133,14 +188,28 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         g = in.number(v, first || c.crossLines);
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
-        if (g != TextReader::Ok) return bad();
-        if (c.wholeWord && !in.atDelimiter()) return bad();
+        if (g != TextReader::Ok) {
+          std::string t = in.tokenText();
+          if (t.empty() || t == "-" || t == "+") return lineEnded();
+          if (t.find('\0') != std::string::npos) return unreadable(in.columnOf(in.tokenStart()));
+          bool digits = t.find_first_not_of("0123456789", t[0] == '-' || t[0] == '+' ? 1 : 0) == std::string::npos;
+          return badAt(in.columnOf(in.tokenStart()),
+                       ofField(digits ? "число "_cp + t + " длиннее 18 цифр"_cp : "не число ("_cp + inQuotes(shown(t)) + ")"));
+        }
+        starts[ci] = in.columnOf(in.tokenStart());
+        if (c.wholeWord && !in.atDelimiter()) {
+          std::string t = in.tokenText();
+          if (t.find('\0') != std::string::npos) return unreadable(in.columnNow());
+          return badAt(starts[ci], ofField("не число ("_cp + inQuotes(shown(t)) + ")"));
+        }
+        long lo = c.type == Column::Type::I16 ? INT16_MIN : INT32_MIN;
+        long hi = c.type == Column::Type::I16 ? INT16_MAX : INT32_MAX;
+        if (v < lo) return badAt(starts[ci], ofField("число "_cp + std::to_string(v) + " меньше "_cp + std::to_string(lo)));
+        if (v > hi) return badAt(starts[ci], ofField("число "_cp + std::to_string(v) + " больше "_cp + std::to_string(hi)));
         if (c.type == Column::Type::I16) {
-          if (v < INT16_MIN || v > INT16_MAX) return bad();
           int16_t x = static_cast<int16_t>(v);
           std::memcpy(base + c.offset, &x, sizeof x);
         } else {
-          if (v < INT32_MIN || v > INT32_MAX) return bad();
           int32_t x = static_cast<int32_t>(v);
           std::memcpy(base + c.offset, &x, sizeof x);
         }
@@ -148,15 +217,21 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       }
       case Column::Read::Fixed: {
         if (first && in.onlyBlanksLeft()) return TextReader::End;
-        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok) return bad();
+        starts[ci] = in.columnNow();
+        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok)
+          return unreadable(starts[ci] + long(s.find('\0')));
         const char* b = firstNonBlank(s.data(), s.data() + s.size());
         const char* e = pastLastNonBlank(b, s.data() + s.size());
-        if (std::size_t(e - b) > c.capacity()) return bad();
+        if (std::size_t(e - b) > c.capacity())
+          return badAt(starts[ci] + long(b - s.data()), ofField(characters(std::size_t(e - b)) + ", в записи не более "_cp +
+                                                                    std::to_string(c.capacity())));
         std::memcpy(base + c.offset, b, std::size_t(e - b));
         break;
       }
       case Column::Read::Rest: {
-        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok) return bad();
+        starts[ci] = in.columnNow();
+        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok)
+          return unreadable(starts[ci] + long(s.find('\0')));
         in.skipLine();  // what is longer than the field is passed over, its line end too
         const char* b = firstNonBlank(s.data(), s.data() + s.size());
         const char* e = pastLastNonBlank(b, s.data() + s.size());
@@ -167,7 +242,16 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         g = c.sameLine && !first ? in.wordOnLine(s, c.capacity()) : in.word(s, c.capacity());
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
-        if (g != TextReader::Ok || s.size() > c.capacity()) return bad();
+        if (g != TextReader::Ok) {
+          std::size_t read = in.offset() - in.tokenStart();
+          if (c.sameLine && !first && read == 0) return lineEnded();
+          long at = in.columnOf(in.tokenStart());
+          if (read <= c.capacity()) return unreadable(at + long(s.find('\0')));
+          std::string t = in.tokenText(TextReader::kLongestWord);
+          return badAt(at, ofField((t.size() >= TextReader::kLongestWord ? "более "_cp : "") + characters(t.size()) +
+                                   ", в записи не более "_cp + std::to_string(c.capacity())));
+        }
+        starts[ci] = in.columnOf(in.tokenStart());
         std::memcpy(base + c.offset, s.data(), s.size());
         break;
       }
@@ -176,15 +260,33 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     }
     if (c.valid) {
       char num[24];
-      if (!c.valid(valueText(c, rec, num))) return bad();
+      std::string_view v = valueText(c, rec, num);
+      if (!c.valid(v)) return badAt(starts[ci], ofField("неверное значение ("_cp + inQuotes(shown(std::string(v))) + ")"));
     }
     first = false;
     lastLine = in.line();
+    // A fixed column the line ended before takes nothing: the line ends after the field before.
+    if (c.read == Column::Read::Fixed && s.empty() && prevField) continue;
+    prevField = &c;
+    lastColumn = in.columnNow();
   }
   // lastLine: the line of the record's last field, before its line end is taken
-  if (lineEnds_ && !in.endOfLine()) return bad();
-  if (!separable(rec)) {
+  if (lineEnds_ && !in.endOfLine()) {
+    long at = in.columnNow();
+    in.markToken();
+    std::string t = shown(in.tokenText());
+    return badAt(at, "после поля "_cp + (prevField ? fieldName(*prevField) : "?") + " лишнее ("_cp + inQuotes(t) + ")");
+  }
+  int glued = inseparableAt(rec);
+  if (glued >= 0) {
     badLine = lastLine;
+    fault.line = lastLine;
+    fault.column = starts[std::size_t(glued)] > 0 ? starts[std::size_t(glued)] : 1;
+    fault.character = false;
+    fault.field = fieldName(cols_[std::size_t(glued)]);
+    const Column& c = cols_[std::size_t(glued)];
+    fault.reason = "поле "_cp + fieldName(c) +
+                   ": при записи в файл значение не отделить от соседнего поля (прочитается иначе)"_cp;
     return TextReader::Bad;
   }
   return TextReader::Ok;
@@ -270,16 +372,21 @@ void LayoutBase::cells(std::ostream& os, const void* rec) const {
   os.write(row, std::streamsize(at));
 }
 
-bool LayoutBase::separable(const void* rec) const {
+bool LayoutBase::separable(const void* rec) const { return inseparableAt(rec) < 0; }
+
+int LayoutBase::inseparableAt(const void* rec) const {
   const Column* prev = nullptr;
+  int prevIndex = -1;
+  int index = -1;
   std::size_t prevLength = 0;  // characters the previous field's value takes in the line
   for (const Column& c : cols_) {
+    ++index;
     if (!written(c)) continue;
     std::size_t valueLength;
     bool digitFirst;
     if (c.type == Column::Type::Text) {
       std::string_view t = textAt(c, rec);
-      if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string_view::npos)) return false;
+      if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string_view::npos)) return index;
       valueLength = t.size();
       digitFirst = startsWithDigit(t);
     } else {
@@ -292,17 +399,18 @@ bool LayoutBase::separable(const void* rec) const {
     if (prev && prev->read == Column::Read::Fixed) {
       // The column takes readWidth characters from where it starts: what it
       // takes beyond its own value must be blanks of this field.
-      if (std::size_t(prev->readWidth) < prevLength) return false;
-      if (std::size_t(prev->readWidth) - prevLength > padding) return false;
+      if (std::size_t(prev->readWidth) < prevLength) return prevIndex;
+      if (std::size_t(prev->readWidth) - prevLength > padding) return index;
     } else if (prev && padding == 0) {
-      if (prev->read == Column::Read::Word) return false;                   // the word would read on
-      if (prev->read == Column::Read::Number && digitFirst) return false;   // the number would read on
+      if (prev->read == Column::Read::Word) return index;                   // the word would read on
+      if (prev->read == Column::Read::Number && digitFirst) return index;   // the number would read on
     }
     prev = &c;
+    prevIndex = index;
     prevLength = length;
   }
-  if (prev && prev->read == Column::Read::Fixed && std::size_t(prev->readWidth) < prevLength) return false;
-  return true;
+  if (prev && prev->read == Column::Read::Fixed && std::size_t(prev->readWidth) < prevLength) return prevIndex;
+  return -1;
 }
 
 const char* LayoutBase::refusal(std::size_t offset, std::string_view text) const {

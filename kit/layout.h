@@ -123,6 +123,21 @@ Column rest(char (Rec::*m)[N]) {
   return c;
 }
 
+// The quotation marks of a reader's fault (TextReader::Fault::reason),
+// which code page 866 has no form for: put in by withQuotes() where the text
+// is shown, as « and » (UTF-8) or as '"'.
+inline constexpr const char* kQuoteOpen = "\x01";
+inline constexpr const char* kQuoteClose = "\x02";
+inline std::string withQuotes(std::string text, const char* open, const char* close) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == kQuoteOpen[0]) out += open;
+    else if (ch == kQuoteClose[0]) out += close;
+    else out += ch;
+  }
+  return out;
+}
+
 // The untyped core of a layout (the byte image of a record).
 class LayoutBase {
  public:
@@ -130,7 +145,9 @@ class LayoutBase {
       : cols_(std::move(cols)), rowEnd_(rowEnd), lineEnds_(lineEnds), rowOrder_(std::move(rowOrder)) {}
 
   // One record from the reader into `rec` (zeroed first): Ok, End (no record
-  // begins: only blanks and line ends are left) or Bad, with the line at fault.
+  // begins: only blanks and line ends are left) or Bad, with the line at
+  // fault; then in.fault() says where in it (line, column) and why, naming
+  // the field by its label.
   TextReader::Got read(TextReader& in, void* rec, std::size_t size, long& badLine) const;
   // The record as a data-file line, without the line end, appended to `out`.
   void writeLine(std::string& out, const void* rec) const;
@@ -141,6 +158,9 @@ class LayoutBase {
   const char* refusal(std::size_t offset, std::string_view text) const;
   // True when the record would read back from its written line unchanged.
   bool separable(const void* rec) const;
+  // The column whose value would not read back apart from its neighbour's,
+  // or -1 when the record is separable.
+  int inseparableAt(const void* rec) const;
 
   const std::vector<Column>& columns() const { return cols_; }
   // A record ends with its line (otherwise records follow one another

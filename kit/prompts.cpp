@@ -138,12 +138,13 @@ bool applyFile(const std::string& fsPath, const char* kind,
   }
   auto stop = [&](long line) {
     if (stopped) *stopped = true;
-    std::string text = readStopped(kind, line) + in.characterNote(line);
+    std::string note = in.characterNote(line);
+    // The reason is for the screen only: the result file keeps its lines.
+    outScr << readStopped(kind, line) << (in.fault().line == line ? faultLines(in.fault(), note) : note);
+    outScr.flush();
     if (toResult) {
-      toScreenThenResult(text);
-    } else {
-      outScr << text;
-      outScr.flush();
+      outRes << readStopped(kind, line) + note;
+      outRes.flush();
     }
   };
   for (;;) {
@@ -185,7 +186,13 @@ void addFromFile(const FileAddition& how) {
     how.header();
     LoadOutcome added = how.load(name);
     toScreenThenResult(how.border + how.summary(added.count));
-    if (added.badLine != 0) toScreenThenResult(readStopped("дополнения"_cp, added.badLine) + added.badText);
+    if (added.badLine != 0) {  // the reason on the screen only
+      outScr << readStopped("дополнения"_cp, added.badLine)
+             << (added.badReason.empty() ? added.badText : added.badReason);
+      outScr.flush();
+      outRes << readStopped("дополнения"_cp, added.badLine) + added.badText;
+      outRes.flush();
+    }
   }
   getch();
 }

@@ -572,7 +572,7 @@ int Run::main() {
       status_ = 1;
       cputs("\n\nОшибка в строке "_cp + std::to_string(outcome_.badLine) +
             " файла данных: загрузка прервана, прочитано записей: "_cp + std::to_string(outcome_.count) + ".\n" +
-            outcome_.badText + (cfg_.writesBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
+            (outcome_.badReason.empty() ? outcome_.badText : outcome_.badReason) + (cfg_.writesBack ? "Файл данных не будет перезаписан при выходе.\n"_cp : "") + "Нажмите любую клавишу..."_cp);
       getch();
     }
     sayAtStart();

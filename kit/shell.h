@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "console.h"
 #include "datafile.h"
 #include "layout.h"
@@ -76,6 +77,9 @@ struct ShellConfig {
   std::function<void()> drawMenu;     // the menu screen, after the screen was cleared
   std::vector<MenuItem> items;
   bool writesBack = true;             // false where the program keeps the data file unchanged
+  // What the load's own checks say of a record read (a note of --check; the
+  // load itself says it on the screen and leaves the record out).
+  RecordNote readNote;
 
   // What `PROGRAM --help` and the manual page say of the program, in code
   // page 866. Each part left empty has a default made from the rest.

@@ -18,6 +18,13 @@
 
 namespace kit {
 
+std::string faultLines(const TextReader::Fault& f, const std::string& note) {
+  if (f.reason.empty()) return note;
+  std::string at = "Столбец "_cp + std::to_string(f.column) + ": ";
+  if (f.character && !note.empty()) return note + at + withQuotes(f.field, "\"", "\"") + ".\n";
+  return at + withQuotes(f.reason, "\"", "\"") + ".\n" + note;
+}
+
 namespace {
 
 constexpr std::size_t kPoolBytes = std::size_t(16) << 20;  // bytes of appends held back, all groups

@@ -40,9 +40,19 @@ struct LoadOutcome {
   // What in the bad line is no character of code page 866 (a sentence with
   // its line end); empty when the reader has nothing to say beyond the line.
   std::string badText;
+  // Where in the bad line and why (said on the screen only, in place of
+  // badText, which it includes): faultLines().
+  std::string badReason;
   TextEncoding encoding;  // how the file held its text
   int openError = 0;      // why it could not be opened: an errno value or kNotRegular
 };
+
+// A fault of a record read, as the lines said under "Ошибка в строке ...",
+// with `note` (TextReader::characterNote() of the line) among them: "Столбец
+// 12: поле "количество": не число ("12x").\n" and the note; for a character
+// no field takes, the note and then "Столбец 12: поле "наименование".\n".
+// Just the note when the reader gave no reason.
+std::string faultLines(const TextReader::Fault& f, const std::string& note);
 
 // The group files of one store as byte images of `recordSize` bytes each.
 // Appends are buffered and reach their file before anything reads the group,
@@ -436,6 +446,7 @@ LoadOutcome GroupStore<Rec, Key>::load(const FileSource& src, bool echo) {
     if (g == TextReader::Bad) {
       out.badLine = badLine;
       out.badText = in.characterNote(badLine);
+      out.badReason = faultLines(in.fault(), out.badText);
       break;
     }
     if (setup_.onRead && !setup_.onRead(rec_)) continue;

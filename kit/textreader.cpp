@@ -64,6 +64,8 @@ void TextReader::reset() {
   eof_ = false;
   error_ = 0;
   line_ = 1;
+  base_ = lineStart_ = tokenStart_ = 0;
+  fault_ = {};
 }
 
 bool TextReader::open(const FileSource& src) {
@@ -214,30 +216,47 @@ void TextReader::noteUnreadable(char32_t cp, const char* bytes, std::size_t nByt
   unreadable_.push_back(u);
 }
 
-std::string TextReader::characterNote(long line) const {
+std::string TextReader::characterReason(long line) const {
   for (const Unreadable& u : unreadable_) {
     if (u.line != line) continue;
-    std::string where = "В строке "_cp + std::to_string(line);
     char hex[16];
     if (u.nBytes == 0) {
       std::snprintf(hex, sizeof hex, "U+%04X", unsigned(u.cp));
-      return where + " стоит символ "_cp + hex + ", которого нет в кодовой странице 866.\n"_cp;
+      return std::string("символ "_cp) + hex + ", которого нет в кодовой странице 866"_cp;
     }
     std::string bytes;
     for (std::size_t i = 0; i < u.nBytes; ++i) {
       std::snprintf(hex, sizeof hex, "%s%02X", i ? " " : "", unsigned(u.bytes[i]));
       bytes += hex;
     }
-    if (u.nBytes == 1) return where + " стоит байт "_cp + bytes + ", который не образует символа UTF-8.\n"_cp;
-    return where + " стоят байты "_cp + bytes + ", которые не образуют символа UTF-8.\n"_cp;
+    if (u.nBytes == 1) return "байт "_cp + bytes + ", который не образует символа UTF-8"_cp;
+    return "байты "_cp + bytes + ", которые не образуют символа UTF-8"_cp;
   }
   return {};
+}
+
+std::string TextReader::characterNote(long line) const {
+  std::string reason = characterReason(line);
+  if (reason.empty()) return {};
+  bool several = reason.compare(0, std::strlen("байты "_cp), "байты "_cp) == 0;
+  return "В строке "_cp + std::to_string(line) + (several ? " стоят "_cp : " стоит "_cp) + reason + ".\n";
+}
+
+std::string TextReader::tokenText(std::size_t most) {
+  std::size_t from = tokenStart_ > base_ ? tokenStart_ - base_ : 0;
+  if (from > pos_) from = pos_;
+  std::string t(buf_.data() + from, pos_ - from);
+  // what follows, up to the next white space
+  for (std::size_t k = 0; t.size() < most && ensure(k + 1) && !space(at(k)); ++k) t += at(k);
+  if (t.size() > most) t.resize(most);
+  return t;
 }
 
 bool TextReader::fill(std::size_t n) {
   while (end_ - pos_ < n) {
     if (eof_) return false;
     if (pos_ > 0) {
+      base_ += pos_;
       std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
       end_ -= pos_;
       pos_ = 0;
@@ -261,7 +280,7 @@ bool TextReader::fill(std::size_t n) {
 void TextReader::skipOne() {
   if (!ensure(1)) return;
   if (at(0) == '\r' && ensure(2) && at(1) == '\n') ++pos_;  // CR LF: one line end
-  if (at(0) == '\n') ++line_;
+  if (at(0) == '\n') newLineAt(pos_);
   ++pos_;
 }
 
@@ -270,8 +289,8 @@ void TextReader::skipLine() {
     if (!ensure(1)) return;
     const void* nl = std::memchr(buf_.data() + pos_, '\n', end_ - pos_);
     if (nl) {
-      pos_ = std::size_t(static_cast<const char*>(nl) - buf_.data()) + 1;
-      ++line_;
+      newLineAt(std::size_t(static_cast<const char*>(nl) - buf_.data()));
+      pos_ = lineStart_ - base_;
       return;
     }
     pos_ = end_;
@@ -282,7 +301,7 @@ bool TextReader::endOfLine() {
   while (ensure(1) && (at(0) == ' ' || at(0) == '\t' || at(0) == '\r')) ++pos_;
   if (!ensure(1)) return true;
   if (at(0) != '\n') return false;
-  ++line_;
+  newLineAt(pos_);
   ++pos_;
   return true;
 }
@@ -290,6 +309,7 @@ bool TextReader::endOfLine() {
 TextReader::Got TextReader::word(std::string& w, std::size_t most) {
   while (ensure(1) && space(at(0))) skipOne();
   if (!ensure(1)) return End;
+  tokenStart_ = offset();
   std::size_t k = 0;
   while (k <= most && ensure(k + 1) && !space(at(k))) ++k;
   const char* p = buf_.data() + pos_;
@@ -305,7 +325,10 @@ TextReader::Got TextReader::word(std::string& w, std::size_t most) {
 TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
   while (ensure(1) && blank(at(0))) ++pos_;
   if (!ensure(1)) return End;
-  if (at(0) == '\n') return Bad;
+  if (at(0) == '\n') {
+    tokenStart_ = offset();  // nothing of a word
+    return Bad;
+  }
   return word(w, most);
 }
 

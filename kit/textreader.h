@@ -100,6 +100,34 @@ class TextReader {
   // in code page 866 ending in a line end; empty when nothing. Lines already
   // passed are forgotten: ask at the line where the reading stopped.
   std::string characterNote(long line) const;
+  // The same without the line: what stood there ("символ U+0416, которого
+  // нет в кодовой странице 866"), no line end; empty when nothing.
+  std::string characterReason(long line) const;
+
+  // Where the reading stands: the offset in the text as read (code page 866
+  // characters) and the column of the current line, in characters from 1.
+  std::size_t offset() const { return base_ + pos_; }
+  long columnNow() const { return long(base_ + pos_ - lineStart_) + 1; }
+  // The column of an offset on the current line.
+  long columnOf(std::size_t off) const { return long(off - lineStart_) + 1; }
+  // Where the last number or word began (after the blanks before it).
+  std::size_t tokenStart() const { return tokenStart_; }
+  // Makes where the reading stands the start of the next tokenText().
+  void markToken() { tokenStart_ = offset(); }
+  // The text from tokenStart() on to the next white space (at most `most`
+  // characters), looked at without consuming it.
+  std::string tokenText(std::size_t most = 40);
+
+  // Why the last record could not be read, as its layout's reader found it.
+  struct Fault {
+    long line = 0;
+    long column = 0;     // in characters, from 1
+    std::string reason;  // code page 866, no line end
+    bool character = false;  // a character no field takes (characterNote() says it too)
+    std::string field;       // the field at fault, «quoted» (empty: none)
+  };
+  Fault& fault() { return fault_; }
+  const Fault& fault() const { return fault_; }
 
  private:
   // At least `n` characters after pos_ in the buffer, reading on as needed;
@@ -120,6 +148,14 @@ class TextReader {
   bool eof_ = true;
   int error_ = 0;
   long line_ = 1;
+  std::size_t base_ = 0;       // the offset of buf_[0] in the text
+  std::size_t lineStart_ = 0;  // the offset where the current line begins
+  std::size_t tokenStart_ = 0;
+  Fault fault_;
+  void newLineAt(std::size_t i) {  // a line end at buf_[i]
+    ++line_;
+    lineStart_ = base_ + i + 1;
+  }
 
   // The next block of the text in code-page-866 bytes, at most `size` of
   // them; 0 at the end, -1 with errno on failure.
@@ -162,7 +198,7 @@ inline TextReader::Got TextReader::number(long& v, bool crossLines) {
       char c = *q;
       if (c == ' ' || (c >= '\t' && c <= '\r' && c != '\n')) continue;  // ' ', '\t', '\v', '\f', '\r'
       if (c == '\n' && crossLines) {
-        ++line_;
+        newLineAt(std::size_t(q - buf_.data()));
         continue;
       }
       break;
@@ -171,6 +207,7 @@ inline TextReader::Got TextReader::number(long& v, bool crossLines) {
     if (pos_ < end_) break;
     if (!fill(1)) return End;
   }
+  tokenStart_ = offset();
   bool neg = false;
   if (at(0) == '-' || at(0) == '+') {
     neg = at(0) == '-';

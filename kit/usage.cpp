@@ -1,4 +1,5 @@
-// The command line of every program: --help, --version, and nothing else.
+// The command line of every program: --help, --version, --check, and
+// nothing else.
 #include "cp.h"
 
 #include <algorithm>
@@ -211,6 +212,17 @@ std::string recordsClause(const LayoutBase& l) {
 
 }  // namespace
 
+namespace {
+// The label of the data file's first number column, for the example of
+// the check.
+const char* dataLayoutForExample(const ShellConfig& cfg) {
+  if (!cfg.help.data.layout) return nullptr;
+  for (const Column& c : cfg.help.data.layout->columns())
+    if (c.read == Column::Read::Number && c.label) return c.label;
+  return nullptr;
+}
+}  // namespace
+
 std::string helpText(const ShellConfig& cfg, const std::string& program) {
   const ShellConfig::Help& h = cfg.help;
   std::size_t prompt = cfg.promptAt < 0 ? cfg.title.size() - 1 : std::size_t(cfg.promptAt);
@@ -261,7 +273,38 @@ std::string helpText(const ShellConfig& cfg, const std::string& program) {
   w.paragraphs("Файл данных, который не удалось открыть, программа называет на экране и ждет клавишу; после "
                "восстановления терминала на стандартный вывод ошибок выходит строка с именем файла, причиной и "
                "файлами этого каталога, похожими на файл данных программы. Код возврата тогда 1."_cp);
-  w.asIs({program + " -h, --help      " + "эта справка"_cp, program + " -V, --version   " + "версия программы"_cp});
+  w.asIs({program + " -h, --help      " + "эта справка"_cp, program + " -V, --version   " + "версия программы"_cp,
+          program + " --check ФАЙЛ...  "_cp + "проверка файлов данных без запуска программы"_cp});
+
+  w.heading("Проверка файлов"_cp);
+  std::string kinds;
+  for (const ShellConfig::Help::File& f : h.entries) {
+    const char* arg = f.title == "Файл дополнений"_cp    ? "addition"
+                      : f.title == "Файл удалений"_cp    ? "deletion"
+                      : f.title == "Файл модификации"_cp ? "modification"
+                                                         : nullptr;
+    if (arg) kinds += (kinds.empty() ? "" : ", ") + std::string(arg) + " (" + f.title + ")";
+  }
+  w.paragraphs(
+      program + " --check ФАЙЛ... читает каждый файл так, как его читает загрузка файла данных (в любой из двух "
+                "кодировок), и ничего не создает, не занимает и не записывает. Каждая ошибка выводится строкой "
+                "ФАЙЛ:СТРОКА:СТОЛБЕЦ: сообщение (столбец - в символах), как у компиляторов, так что список ошибок "
+                "редактора переходит к ней; сообщение называет поле и причину. В файлах, где запись - строка, "
+                "проверка после ошибки идет со следующей строки и находит все ошибки за один запуск; где записи - "
+                "слова, переходящие со строки на строку, она останавливается на первой. Проверки, которые программа "
+                "делает при загрузке сама, выводятся как примечания и ошибкой файла не считаются. Последняя строка "
+                "по каждому файлу - число записей и строк с ошибками. Вывод - в кодировке локали."_cp);
+  w.paragraphs(kinds.empty() ? "Других файлов, кроме файла данных, программа не читает; --as не принимается."_cp
+                             : "С --as ВИД файлы проверяются как файлы, которые программа читает в меню: "_cp + kinds +
+                                   "."_cp);
+  w.paragraphs("Код возврата: 0 - все файлы без ошибок, 1 - в файле есть ошибка, 2 - неверный аргумент или файл, "
+               "который не прочитать (причина - на стандартном выводе ошибок); из нескольких файлов - наибольший."_cp);
+  std::string field = "?";
+  if (dataLayoutForExample(cfg)) field = dataLayoutForExample(cfg);
+  w.asIs({"$ " + program + " --check data.txt",
+          "data.txt:7:12: " + std::string("поле \""_cp) + field + "\": не число (\"12x\")"_cp,
+          "data.txt: " + std::string("записей: 40, строк с ошибками: 1"_cp), "$ echo $?", "1"});
+  w.paragraphs("Имена полей и значения стоят в угловых кавычках, где их знает кодировка локали (UTF-8), иначе - в прямых."_cp);
 
   const LayoutBase* dataLayout = h.data.layout;
   w.heading(h.data.title.empty() ? "Файл данных"_cp : h.data.title);
@@ -362,7 +405,8 @@ std::string helpText(const ShellConfig& cfg, const std::string& program) {
       "файла); --help, --version."_cp,
       "1 - программа сообщила о сбое (файл данных не открыт, прочитан не до конца или не записан, не записан "
       "rezult.rez, справка не записана) или терминал не умеет ставить курсор."_cp,
-      "2 - лишний или неизвестный аргумент."_cp,
+      "2 - лишний или неизвестный аргумент; при --check - и файл, который не прочитать."_cp,
+      "При --check: 0 - файлы без ошибок, 1 - в файле есть ошибка."_cp,
       "128+N - работа закончена по порядку по сигналу N (Ctrl-C - 130)."_cp,
   });
 
@@ -401,6 +445,7 @@ int runShell(const ShellConfig& cfg, int argc, char** argv) {
     program = slash ? slash + 1 : a0;
   }
   std::string arg = argv[1];
+  if (arg == "--check") return runCheck(cfg, program, argc, argv, 2);
   bool help = arg == "--help" || arg == "-h", version = arg == "--version" || arg == "-V";
   std::string text;
   int status = 0;
