@@ -63,8 +63,7 @@ bool checkCounts(const Tstr& r) {
   for (int16_t c : r.p) {
     if (c <= kMaxHours) continue;
     kit::clrscr();
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::toScreenThenResult("Неверное число пропусков! Запись игнорируется.\n"_cp);
     // Said on the screen only: the result file is the report of the run.
     kit::cputs("Строка записи сохранится в файле данных (в конце), там ее можно исправить.\n"_cp);

@@ -48,8 +48,8 @@ bool applyChange(const Change& c) {
     std::cout << "\nМодификация:\n"_cp;
     kit::showRow(r);
     for (int i = 0; i < kKinds; ++i) r.p[i] = c.p[i];
-    kit::outScr << r << "\n";
-    kit::outRes << r;
+    kit::showRow(r);
+    kit::outScr << "\n";
     return true;
   });
   if (!changed) return false;

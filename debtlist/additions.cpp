@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 
 namespace debtlist {
@@ -19,7 +20,7 @@ void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
 void addFromKeyboard() {
   student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);
   str.kz = debts(str);
-  student::storeAdded(store, str, kit::confirmAddition(str));
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::ResultThenScreen);
 }
 
 }  // namespace

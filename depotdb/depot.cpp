@@ -66,8 +66,7 @@ void Prosmotr() {
   std::vector<Tstr>& strmas = *group;
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.name, b.name) > 0; });
   for (const Tstr& r : strmas) {
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
   }
   kit::closeTable(sh, false, true);
 }

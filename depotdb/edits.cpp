@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "addition.h"
 #include "console.h"
 #include "depot.h"
 #include "fields.h"
@@ -59,14 +60,7 @@ void addFromKeyboard() {
   std::cout << "Введите цену: \n"_cp;
   str.price = kit::ReadNum16AtCursor();
 
-  if (!kit::confirmAddition(str)) {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-    return;
-  }
-  if (!store.append(str)) return;
-  kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  kit::getch();
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::RefusalInResult);
 }
 
 // One pair of a deletion file: every record of the article leaves the
@@ -82,8 +76,7 @@ bool deletePair(int16_t tns, int16_t tart) {
   std::cout << "\nПоиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(posOf(tns), [&](const Tstr& r) {
     if (r.art != tart) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     std::cout << "Запись удалена!\n"_cp;
     kit::outRes << "\nЗапись удалена!\n"_cp;
     kit::outRes.flush();
@@ -133,8 +126,7 @@ void deleteByKeyboard() {
   std::cout << "Поиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(pos, [&](const Tstr& r) {
     if (r.art != tart) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::outRes << "Запись удалена\n"_cp;
     kit::outRes.flush();
     std::cout << "Запись удалена!\n"_cp;

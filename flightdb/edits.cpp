@@ -9,6 +9,7 @@
 #include "console.h"
 #include "fields.h"
 #include "flightdb.h"
+#include "addition.h"
 #include "prompts.h"
 #include "shell.h"
 
@@ -140,14 +141,7 @@ void addFromKeyboard() {
   str.kr = askField("Введите количество кресел: \n"_cp, [](int16_t v) { return v >= 1; });
   str.cost = askField("Введите стоимость билета: \n"_cp, [](int16_t v) { return v >= 1; });
 
-  if (kit::confirmAddition(str)) {
-    if (!store.append(str)) return;  // the store has said why
-    kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  } else {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-  }
-  kit::getch();
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::KeyAfterEither);
 }
 
 }  // namespace

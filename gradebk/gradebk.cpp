@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 
 namespace gradebk {
@@ -67,8 +68,7 @@ void Prosmotr() {
   std::vector<Tstr>& strmas = *group;
   kit::exchangeSort(strmas, student::nameAfter<Tstr>);
   for (const Tstr& r : strmas) {
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
   }
   kit::closeTable(sh, false, false);
 }
@@ -103,8 +103,7 @@ void Modif() {
   kit::outRes.flush();
   auto showRecord = [] {
     shap();
-    kit::outRes << str;
-    kit::outScr << str;
+    kit::showRow(str);
     kit::closeTable(sh, false, false);
   };
   int found = 0;
@@ -127,7 +126,7 @@ void Modif() {
 
 void Dop() {
   student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);
-  student::storeAdded(store, str, kit::confirmAddition(str));
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::ResultThenScreen);
 }
 
 void Udalenie() {

@@ -36,23 +36,6 @@ void shap(const std::vector<const char*>& rows);
 void toScreenThenResult(const std::string& s);
 void toResultThenScreen(const std::string& s);
 
-// The confirmation of an addition, asked until the answer is y or n: each
-// asking clears the screen and puts the heading and the record (its table
-// row) into the result file again.
-template <class Rec>
-bool confirmAddition(const Rec& r) {
-  for (;;) {
-    clrscr();
-    outRes << "\nДобавление записи:\n"_cp;
-    outScr << r;
-    outRes << r;
-    cputs("Добавлять запись ( y/n )?"_cp);
-    int k = getch();
-    if (k == 'y') return true;
-    if (k == 'n') return false;
-  }
-}
-
 enum class NameEntry { Line, Word, Fixed };
 
 struct MenuItem {

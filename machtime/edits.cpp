@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clock.h"
+#include "addition.h"
 #include "console.h"
 #include "fields.h"
 #include "machtime.h"
@@ -60,14 +61,7 @@ void addFromKeyboard() {
   kit::setText(str.t2, askTime("Введите время окончания работы ( ЧЧ-ММ ): \n"_cp));
   str.inter = int16_t(DiffTime(str.t1, str.t2));
 
-  if (!kit::confirmAddition(str)) {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-    return;
-  }
-  if (!store.append(str)) return;
-  kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  kit::getch();
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::RefusalInResult);
 }
 
 void notFound(const std::string& tfio) { kit::toScreenThenResult("Программист не найден - "_cp + tfio + "\n"); }
@@ -85,8 +79,7 @@ bool deleteLine(int16_t tne, const std::string& tfio) {
   std::cout << "\nПоиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
     if (tfio != r.fio) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     std::cout << "Запись удалена!\n"_cp;
     kit::outRes << "\nЗапись удалена!\n"_cp;
     kit::outRes.flush();
@@ -139,8 +132,7 @@ void deleteByKeyboard() {
   std::cout << "Поиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
     if (tfio != r.fio) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::outRes << "Запись удалена\n"_cp;
     kit::outRes.flush();
     std::cout << "Запись удалена!\n"_cp;

@@ -103,8 +103,7 @@ void Prosmotr() {
   // longest first; equal lengths in the exchange procedure's order
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return a.inter < b.inter; });
   for (const Tstr& r : strmas) {
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
   }
   kit::closeTable(sh, false, true);
 }

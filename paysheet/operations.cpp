@@ -29,9 +29,8 @@ bool applyChange(const Change& c) {
     std::cout << "\nМодификация:\n"_cp;
     kit::showRow(r);
     std::memcpy(r.zp, c.zp, sizeof r.zp);
-    kit::outScr << r;
+    kit::showRow(r);
     std::cout << '\n';
-    kit::outRes << r;
     return true;
   });
   if (!changed) return false;

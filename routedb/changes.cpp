@@ -52,8 +52,7 @@ void Poisk() {
   long found = 0;
   if (!store.forEachAll([&](const Tstr& r) {
         if (tr != r.r || ttime != r.time || r.cost != tcost) return;
-        kit::outRes << r;
-        kit::outScr << r;
+        kit::showRow(r);
         ++found;
       }))
     return;
@@ -93,8 +92,7 @@ void ModifFromKeyboard() {
   std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
     if (what == '1' ? r.nr != tnr : tr != r.r) return false;
     kit::clrscr();
-    kit::outRes << r;
-    kit::outScr << r;
+    kit::showRow(r);
     if (what == '1') {
       std::cout << "\nВведите новое время вылета: "_cp;
       kit::setText(r.time, kit::StdIn.word(flight::kTimeMax, false));
@@ -103,8 +101,7 @@ void ModifFromKeyboard() {
       r.cost = kit::ReadNum16AtCursor();
     }
     std::cout << "\n";
-    kit::outRes << r;
-    kit::outScr << r;
+    kit::showRow(r);
     kit::toResultThenScreen("\nЗапись модифицирована!\n"_cp);
     return true;
   });

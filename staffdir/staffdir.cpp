@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 #include "shell.h"
 
@@ -87,16 +88,14 @@ void addFromKeyboard() {
   str.godR = askInRange("Введите год рождения:\n"_cp, 1800, 9999);
   str.oklad = askInRange("Введите оклад:\n"_cp, 1, 32000);
   str.tn = askInRange("Введите табельный номер:\n"_cp, 1, 32000);
-  if (kit::confirmAddition(str)) {
-    std::optional<int> pos = store.append(str);
-    if (!pos) return;  // said on the screen already
-    ++newrecs(*pos);
-    kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  } else {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-  }
-  kit::getch();
+  kit::addConfirmed(
+      str,
+      [] {
+        std::optional<int> pos = store.append(str);
+        if (pos) ++newrecs(*pos);
+        return pos.has_value();
+      },
+      kit::AdditionEnd::KeyAfterEither);
 }
 
 void addFromFile() {
