@@ -35,22 +35,17 @@ void addFromKeyboard() {
   auto askColumn = [](const char* prompt, std::size_t width, bool blankIsEmpty, auto field) {
     return kit::askLine([&] { std::cout << prompt; }, width, [&](const std::string& typed) -> const char* {
       if (typed.empty() || (blankIsEmpty && typed.find_first_not_of(' ') == std::string::npos)) return "";
-      char cleaned[32] = {};
-      typed.copy(cleaned, sizeof cleaned - 1);
-      kit::filtr(cleaned);
-      return layout.refusal(field, cleaned);
+      return layout.refusal(field, kit::trimmed(typed));
     });
   };
-  kit::setText(str.name, askColumn("Введите название товара: \n"_cp, 14, true, &Tstr::name));
-  kit::filtr(str.name);
+  kit::setText(str.name, kit::trimmed(askColumn("Введите название товара: \n"_cp, 14, true, &Tstr::name)));
 
   kit::clrscr();
   std::cout << "Введите артикул: \n"_cp;
   str.art = kit::ReadNum16AtCursor();
 
   // A line of blanks only is taken and leaves no manufacturer.
-  kit::setText(str.firm, askColumn("Введите производителя: \n"_cp, 16, false, &Tstr::firm));
-  kit::filtr(str.firm);
+  kit::setText(str.firm, kit::trimmed(askColumn("Введите производителя: \n"_cp, 16, false, &Tstr::firm)));
 
   kit::clrscr();
   std::cout << "Введите кол-во на складе: \n"_cp;
@@ -91,17 +86,11 @@ bool deletePair(int16_t tns, int16_t tart) {
 }
 
 void deleteByFile() {
-  std::string name = kit::askFileName();
-  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n"_cp;
-    return;
-  }
-  kit::clrscr();
   // Pairs of a warehouse and an article, blank-delimited; a number that is
   // missing, not a number or beyond its 16-bit field stops the file.
   Deletion pair{};
   kit::applyFile(
-      kit::fsName(name), "удаления"_cp,
+      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
       [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, pair, badLine); },
       [&] { return deletePair(pair.ns, pair.art); });
 }

@@ -43,16 +43,10 @@ bool deletePair(const std::string& ap, int16_t nr) {
 }
 
 void deleteByFile() {
-  std::string name = kit::askFileName();
-  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n"_cp;
-    return;
-  }
-  kit::clrscr();
   std::string ap;
   int16_t nr = 0;
   kit::applyFile(
-      kit::fsName(name), "удаления"_cp,
+      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
       [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, &nr, 1); },
       [&] { return deletePair(ap, nr); });
 }

@@ -129,16 +129,16 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     TextReader::Got g = TextReader::Ok;
     switch (c.read) {
       case Column::Read::Number: {
+        int16_t x16 = 0;
         long v = 0;
-        g = in.number(v, first || c.crossLines);
+        bool i16 = c.type == Column::Type::I16;
+        g = i16 ? in.number16(x16, first || c.crossLines) : in.number(v, first || c.crossLines);
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok) return bad();
         if (c.wholeWord && !in.atDelimiter()) return bad();
-        if (c.type == Column::Type::I16) {
-          if (v < INT16_MIN || v > INT16_MAX) return bad();
-          int16_t x = static_cast<int16_t>(v);
-          std::memcpy(base + c.offset, &x, sizeof x);
+        if (i16) {
+          std::memcpy(base + c.offset, &x16, sizeof x16);
         } else {
           if (v < INT32_MIN || v > INT32_MAX) return bad();
           int32_t x = static_cast<int32_t>(v);

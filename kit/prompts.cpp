@@ -163,10 +163,25 @@ bool applyFile(const std::string& fsPath, const char* kind,
   return true;
 }
 
-std::string askFileName(TypedInput& from) {
+std::string askFileName(TypedInput& from, std::size_t most) {
   clrscr();
   cputs("Введите имя файла:\n"_cp);
-  return from.word(12, false);
+  return from.word(most, false);
+}
+
+bool applyFile(const FileOperation& op,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply, bool* stopped) {
+  std::string name = op.askName ? op.askName() : askFileName();
+  if (op.clear == ClearScreen::BeforeCheck) clrscr();
+  bool applied = !refuseWorkingFile(name, op.kind) && canRead(fsName(name));
+  if (applied) {
+    if (op.clear == ClearScreen::AfterCheck) clrscr();
+    if (op.opened) op.opened();
+    applied = applyFile(fsName(name), op.kind, readEntry, apply, op.stopSaid == StopSaid::ScreenAndResult, stopped);
+  }
+  if (!applied) std::cout << op.cannotOpen;
+  return applied;
 }
 
 bool refuseWorkingFile(const std::string& typed, const char* kind) {

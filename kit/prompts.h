@@ -107,8 +107,8 @@ inline bool edgeBlank(const std::string& s) { return !s.empty() && (s.front() ==
 const char* nameCheck(const std::string& s);
 
 // "Введите имя файла:\n" on a cleared screen and the name typed as one word
-// (at most 12 characters, the rest of its line dropped).
-std::string askFileName(TypedInput& from = StdIn);
+// (at most `most` characters, the rest of its line dropped).
+std::string askFileName(TypedInput& from = StdIn, std::size_t most = 12);
 
 // A name typed for an addition, deletion or modification file (`kind`:
 // "дополнения", "удаления", "модификации") that is one of the program's
@@ -164,6 +164,30 @@ long askNumber(const std::string& prompt, long lowest, long highest, bool clear 
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
                const std::function<bool()>& apply, bool toResult = true, bool* stopped = nullptr);
+
+// Where a file operation clears the screen: once the file was found
+// readable (and only then), or right after its name was typed.
+enum class ClearScreen { AfterCheck, BeforeCheck };
+// Where the message of an entry that stops the file goes.
+enum class StopSaid { ScreenAndResult, ScreenOnly };
+
+// A deletion or modification file asked for by its name, as a program asks
+// and says it.
+struct FileOperation {
+  const char* kind = "";                 // "удаления", "модификации"
+  std::string cannotOpen{};              // to the screen for a working file's name or a file that cannot be read
+  std::function<std::string()> askName{};  // the name asked and typed; empty: askFileName()
+  ClearScreen clear = ClearScreen::AfterCheck;
+  StopSaid stopSaid = StopSaid::ScreenAndResult;
+  std::function<void()> opened{};        // written once the file was found readable, before its entries
+};
+
+// The whole file operation: the name asked, a working file's name refused
+// and a file that cannot be read said with `cannotOpen` (false), otherwise
+// the file applied by applyFile above (true).
+bool applyFile(const FileOperation& op,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply, bool* stopped = nullptr);
 
 // One record as a table row to the screen and then to the result file.
 template <class Rec>

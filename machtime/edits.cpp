@@ -90,13 +90,6 @@ bool deleteLine(int16_t tne, const std::string& tfio) {
 }
 
 void deleteByFile() {
-  std::string name = kit::askFileName();
-  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n"_cp;
-    kit::getch();
-    return;
-  }
-  kit::clrscr();
   // A machine number, then the name in the 17 characters right after it
   // (fewer where the line ends), blanks around it trimmed. A number that is
   // not one or is beyond 16 bits, or more text after the name's column,
@@ -105,7 +98,7 @@ void deleteByFile() {
   int16_t tne = 0;
   std::string tfio;
   kit::applyFile(
-      kit::fsName(name), "удаления"_cp,
+      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
       [&](kit::TextReader& in, long& badLine) {
         kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
         tne = entry.ne;

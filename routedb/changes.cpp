@@ -109,21 +109,23 @@ void ModifFromKeyboard() {
 }
 
 void ModifFromFile() {
-  kit::clrscr();
-  std::cout << "Введите имя файла с данными для модификации: \n"_cp;
-  std::string name = kit::StdIn.word(12, false);
-  kit::clrscr();
-  if (kit::refuseWorkingFile(name, "модификации"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНеверно указан файл!\n"_cp;
-    return;
-  }
-  kit::outRes << "\n\nМодификация из файла: \n"_cp;
-  kit::outRes.flush();
-
   std::string ap;
   int16_t v[2] = {0, 0};  // flight number, new price
   kit::applyFile(
-      kit::fsName(name), "модификации"_cp,
+      {.kind = "модификации"_cp,
+       .cannotOpen = "\nНеверно указан файл!\n"_cp,
+       .askName =
+           [] {
+             kit::clrscr();
+             std::cout << "Введите имя файла с данными для модификации: \n"_cp;
+             return kit::StdIn.word(12, false);
+           },
+       .clear = kit::ClearScreen::BeforeCheck,
+       .opened =
+           [] {
+             kit::outRes << "\n\nМодификация из файла: \n"_cp;
+             kit::outRes.flush();
+           }},
       [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, v, 2); },
       [&] {
         long found = 0;
