@@ -30,8 +30,11 @@ const kit::Layout<Tstr> layout(
     },
     " ║"_cp, true);
 
-Store store({&layout, [](const Tstr& r) { return GroupKey(r.gr); }, kit::textName<GroupKey>, kit::Counters::Records,
-             nullptr, checkCounts});
+Store store({.layout = &layout,
+             .keyOf = [](const Tstr& r) { return GroupKey(r.gr); },
+             .fileName = kit::textName<GroupKey>,
+             .counters = kit::Counters::Records,
+             .onRead = checkCounts});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -186,7 +189,7 @@ void ViewData() {
   shap();
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.fio, b.fio) > 0; });
   for (const Tstr& r : strmas) kit::showRow(r);
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
 }
 
 }  // namespace attend

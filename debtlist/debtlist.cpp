@@ -32,15 +32,9 @@ bool acceptRead(Tstr& r) {
   return true;
 }
 
-Store::Setup setup() {
-  Store::Setup s = student::storeSetup<Tstr>();
-  s.onRead = acceptRead;
-  return s;
-}
-
 }  // namespace
 
-Store store(setup());
+Store store(student::storeSetup<Tstr>(acceptRead));
 Tstr& str = store.rec();
 const std::vector<const char*>& sh = student::shBoxed;
 
@@ -67,7 +61,7 @@ void Prosmotr() {
   std::cout << store.key(*g).s << ": \n";
   kit::outRes << "\n" << store.key(*g).s << ": \n";
   kit::exchangeSort(strmas, student::nameAfter<Tstr>);
-  kit::showTable(sh, strmas, false, false);
+  kit::showTable(sh, strmas, kit::LineEnd::None);
 }
 
 }  // namespace debtlist

@@ -28,7 +28,7 @@ const kit::Layout<Deletion> deletionLayout(
     },
     nullptr, false);
 
-Store store({&layout, [](const Tstr& r) { return r.ns; }, kit::numberName});
+Store store({.layout = &layout, .keyOf = [](const Tstr& r) { return r.ns; }, .fileName = kit::numberName});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -47,10 +47,7 @@ kit::LoadOutcome ReadData(const std::string& fn, int show_rec) { return store.lo
 void shap() { kit::shap(sh); }
 
 kit::KeyPrompt skladPrompt(const char* first) {
-  kit::KeyPrompt p;
-  p.first = first;
-  p.label = "Имеются склады: "_cp;
-  return p;
+  return {.first = first, .label = "Имеются склады: "_cp};
 }
 
 std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads(), skladPrompt(prompt)); }
@@ -68,7 +65,7 @@ void Prosmotr() {
   for (const Tstr& r : strmas) {
     kit::showRow(r);
   }
-  kit::closeTable(sh, false, true);
+  kit::closeTable(sh, kit::LineEnd::InResult);
 }
 
 

@@ -62,7 +62,7 @@ void ViewData() {
   std::vector<Tstr>& strmas = *group;
   kit::clrscr();
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return a.nz > b.nz; });
-  kit::showTable(sh, strmas, false, false);
+  kit::showTable(sh, strmas, kit::LineEnd::None);
 }
 
 void SredBal() {
@@ -147,7 +147,7 @@ void ProsmotrPoOtsenkam() {
     kit::showRow(r);
   });
   if (!read) return;
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
   if (shown == 0) kit::toScreenThenResult("\nСтудентов, попадающих под критерий отбора, не найдено. \n"_cp);
 }
 

@@ -77,9 +77,8 @@ std::optional<int> chooseAirport(const char* question);
 
 // The viewer of one chosen airport: its flights in the order `after` gives
 // (the exchange procedure), under the airport's name and the table header;
-// the closing row ends with a line end in the result file when
-// `resultNewline`.
-void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline);
+// the closing row followed by a line end where `end` says.
+void viewAirport(bool (*after)(const Tstr&, const Tstr&), kit::LineEnd end);
 
 // One entry of a deletion or modification file: an airport (one word of at
 // most 12 characters) and its numbers, each a 16-bit decimal number standing

@@ -70,7 +70,7 @@ void Prosmotr() {
   for (const Tstr& r : strmas) {
     kit::showRow(r);
   }
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
 }
 
 void SortSredBal() {
@@ -93,7 +93,7 @@ void SortSredBal() {
     p(kit::outScr, e.bal);
     p(kit::outRes, e.bal);
   }
-  kit::closeTable(sh1, false, false);
+  kit::closeTable(sh1, kit::LineEnd::None);
 }
 
 void Modif() {
@@ -104,7 +104,7 @@ void Modif() {
   auto showRecord = [] {
     shap();
     kit::showRow(str);
-    kit::closeTable(sh, false, false);
+    kit::closeTable(sh, kit::LineEnd::None);
   };
   int found = 0;
   for (int g = 0; g < kg(); ++g) {

@@ -123,10 +123,14 @@ std::ostream& operator<<(std::ostream& os, const Student<N>& r) {
 }
 
 // The store of a student program: its group files named by the group, the
-// counter of each group its number of records.
+// counter of each group its number of records; `onRead` as the store's.
 template <class Rec>
-typename Store<Rec>::Setup storeSetup() {
-  return {&layout<Rec>(), groupOf<Rec>, kit::textName<GroupKey>, kit::Counters::Records};
+typename Store<Rec>::Setup storeSetup(std::function<bool(Rec&)> onRead = nullptr) {
+  return {.layout = &layout<Rec>(),
+          .keyOf = groupOf<Rec>,
+          .fileName = kit::textName<GroupKey>,
+          .counters = kit::Counters::Records,
+          .onRead = std::move(onRead)};
 }
 
 // The viewers' order: by name, byte by byte as unsigned codes.

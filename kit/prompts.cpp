@@ -36,11 +36,13 @@ void chooseAddition(const std::function<void()>& fromKeyboard, const std::functi
       fromKeyboard, fromFile, true, true);
 }
 
-void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard, bool escLine) {
-  chooseAndRun(std::string("1. Удаление по данным, взятым из файла\n"
-                           "2. Удаление с клавиатуры\n"_cp) +
-                   (escLine ? "Esc - в главное меню"_cp : ""),
-               byFile, byKeyboard, false, escLine);
+void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                    const std::string& escLine) {
+  chooseAndRun(
+      "1. Удаление по данным, взятым из файла\n"
+      "2. Удаление с клавиатуры\n"_cp +
+          escLine,
+      byFile, byKeyboard, false, !escLine.empty());
 }
 
 void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
@@ -52,10 +54,10 @@ void chooseModification(const std::function<void()>& byFile, const std::function
       byFile, byKeyboard, false, !escLine.empty());
 }
 
-void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline) {
-  std::cout << rows.back() << (screenNewline ? "\n" : "");
+void closeTable(const std::vector<const char*>& rows, LineEnd end) {
+  std::cout << rows.back() << (end == LineEnd::OnScreen || end == LineEnd::Both ? "\n" : "");
   std::cout.flush();
-  outRes << rows.back() << (resultNewline ? "\n" : "");
+  outRes << rows.back() << (end == LineEnd::InResult || end == LineEnd::Both ? "\n" : "");
   outRes.flush();
 }
 

@@ -34,19 +34,21 @@ void chooseAndRun(const std::string& text, const std::function<void()>& one, con
 void chooseAddition(const std::function<void()>& fromKeyboard, const std::function<void()>& fromFile,
                     const std::string& note = "");
 // The two ways of deleting records: by a deletion file ('1') or from the
-// keyboard ('2'); with `escLine` the choice says that Esc goes back and Esc
-// leaves it.
+// keyboard ('2'); an `escLine` under them means that Esc leaves it.
 void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
-                    bool escLine = false);
+                    const std::string& escLine = "");
 
 // The two ways of changing records: by a modification file ('1') or from
 // the keyboard ('2'); an `escLine` under them means that Esc leaves it.
 void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
                         const std::string& escLine = "");
 
+// Where the bottom border of a table is followed by a line end.
+enum class LineEnd { None, OnScreen, InResult, Both };
+
 // The bottom border of a table (the last header row): to the screen, then to
-// the result file, each with or without a line end.
-void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline);
+// the result file, each with a line end where `end` says.
+void closeTable(const std::vector<const char*>& rows, LineEnd end);
 
 // A numbered choice: on a cleared screen `question`, one line per name (its
 // number from 1, ". ", the name), then `trailer`; a number is read with the
@@ -79,13 +81,13 @@ void writeKeyList(const std::string& label, const Registry<Key>& reg, const std:
 // number that is not taken, and the prompt is written again below it without
 // clearing. With no key registered nothing can be chosen: nothing is given.
 struct KeyPrompt {
-  std::string first;
-  std::string label;
+  std::string first{};
+  std::string label{};
   std::string none = "нет ни одного (файл данных пуст). \n"_cp;
   bool clear = true;
   int x = 0, y = 0;  // 0: at the cursor
-  std::string refusal;
-  std::function<bool(int16_t)> accept;  // empty: a registered key
+  std::string refusal{};
+  std::function<bool(int16_t)> accept{};  // empty: a registered key
   bool allowEmptyRegistry = false;      // ask even with no key registered (accept decides)
 };
 std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p);
@@ -198,12 +200,12 @@ void showRow(const Rec& r) {
 
 // A whole table: the header rows but the last (to the result file and the
 // screen), each record as a row, then the bottom border (the last row) with
-// or without a line end on the screen and in the result file.
+// a line end where `end` says.
 template <class Range>
-void showTable(const std::vector<const char*>& rows, const Range& recs, bool screenNewline, bool resultNewline) {
+void showTable(const std::vector<const char*>& rows, const Range& recs, LineEnd end) {
   shap(rows);
   for (const auto& r : recs) showRow(r);
-  closeTable(rows, screenNewline, resultNewline);
+  closeTable(rows, end);
 }
 
 // The position of a typed text key in a registry of text keys.

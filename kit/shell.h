@@ -66,10 +66,10 @@ struct ShellConfig {
     // A text file the program reads: its columns are listed from the layout
     // its reader uses, so the help and the reader cannot disagree.
     struct File {
-      std::string title;               // the heading ("Файл удалений")
-      std::string use;                 // where it is asked for and what one entry does
+      std::string title{};               // the heading ("Файл удалений")
+      std::string use{};                 // where it is asked for and what one entry does
       const LayoutBase* layout = nullptr;  // its entries' columns; nullptr: the data file's own
-      std::string notes;               // what else to know, paragraphs separated by "\n\n"
+      std::string notes{};               // what else to know, paragraphs separated by "\n\n"
     };
     std::string program;             // the command's name (default: the name it was started by)
     std::string summary;             // one line: what it is (default: the longest title text)

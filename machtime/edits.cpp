@@ -140,6 +140,6 @@ void deleteByKeyboard() {
 
 void Dop() { kit::chooseAddition(addFromKeyboard, addFromFile); }
 
-void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard, true); }
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard, "Esc - в главное меню"_cp); }
 
 }  // namespace machtime

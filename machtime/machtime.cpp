@@ -40,18 +40,14 @@ const kit::Layout<Deletion> deletionLayout(
     },
     nullptr, true);
 
-namespace {
-Store::Setup setup() {
-  Store::Setup s{&layout, [](const Tstr& r) { return r.ne; }, kit::numberName};
-  s.onRead = [](Tstr& r) {
-    r.inter = int16_t(DiffTime(r.t1, r.t2));
-    return true;
-  };
-  return s;
-}
-}  // namespace
-
-Store store(setup());
+Store store({.layout = &layout,
+             .keyOf = [](const Tstr& r) { return r.ne; },
+             .fileName = kit::numberName,
+             .onRead =
+                 [](Tstr& r) {
+                   r.inter = int16_t(DiffTime(r.t1, r.t2));
+                   return true;
+                 }});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -78,11 +74,7 @@ kit::LoadOutcome MakeBinFiles(const std::string& fn, int show_rec) {
 void shap() { kit::shap(sh); }
 
 kit::KeyPrompt evmPrompt(const char* first) {
-  kit::KeyPrompt p;
-  p.first = first;
-  p.label = "Имеются ЭВМ: "_cp;
-  p.none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp;
-  return p;
+  return {.first = first, .label = "Имеются ЭВМ: "_cp, .none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp};
 }
 
 std::optional<int16_t> ChooseEvm(const char* prompt, bool waitWhenNone) {
@@ -105,7 +97,7 @@ void Prosmotr() {
   for (const Tstr& r : strmas) {
     kit::showRow(r);
   }
-  kit::closeTable(sh, false, true);
+  kit::closeTable(sh, kit::LineEnd::InResult);
 }
 
 }  // namespace machtime
