@@ -24,8 +24,8 @@ struct Tstr {
   int16_t p[3];  // absences in hours: lectures, practical classes, laboratory classes
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 38, "a record is 38 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 38;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 38 bytes in a group file");
 
 // Hours of absence a kind of class may count.
 inline constexpr int kMaxHours = 16;

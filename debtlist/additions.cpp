@@ -15,7 +15,7 @@ namespace debtlist {
 
 namespace {
 
-void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, ReadData)); }
 
 void addFromKeyboard() {
   student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);

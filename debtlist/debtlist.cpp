@@ -47,8 +47,8 @@ int16_t debts(const Tstr& r) {
   return n;
 }
 
-kit::LoadOutcome ReadData(const std::string& fname, int show_rec) {
-  return store.load(kit::fsName(fname), show_rec != 0);
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec) {
+  return store.load(src, show_rec != 0);
 }
 
 void Prosmotr() {

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   c.promptAt = 3;
   c.entry = kit::NameEntry::Line;
   c.store = &store;
+  c.load = ReadData;
   c.loadFailure = "Не удается открыть файл данных!!"_cp;
   c.clearBeforeFailure = true;
   c.afterLoad = [] {

@@ -42,7 +42,7 @@ const std::vector<const char*> sh = {
 
 std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os, r); }
 
-kit::LoadOutcome ReadData(const std::string& fn, int show_rec) { return store.load(kit::fsName(fn), show_rec != 0); }
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec) { return store.load(src, show_rec != 0); }
 
 void shap() { kit::shap(sh); }
 

@@ -17,7 +17,7 @@ namespace depot {
 
 namespace {
 
-void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, ReadData)); }
 
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);

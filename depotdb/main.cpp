@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
              "\n\n  Введите имя файла данных, или просто нажмите Enter для выхода: "_cp};
   c.entry = kit::NameEntry::Line;
   c.store = &store;
+  c.load = ReadData;
   c.loadFailure = "\nНе удается открыть файл данных!\n"_cp;
   c.drawMenu = [] {
     std::cout << "\n\n\n\n\n\tМеню:\n\n"_cp

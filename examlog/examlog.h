@@ -9,8 +9,8 @@
 namespace examlog {
 
 using Tstr = student::Student<18>;  // a name of at most 17 characters
-static_assert(sizeof(Tstr) == 40, "a record is 40 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 40;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 40 bytes in a group file");
 
 using Store = student::Store<Tstr>;
 extern Store store;                         // the groups, their group files, the record buffer

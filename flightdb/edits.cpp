@@ -80,7 +80,7 @@ void deleteByKeyboard() {
 // ---- addition ----
 
 void addFromFile() {
-  kit::FileAddition how = kit::FileAddition::into(flight::store, flight::sh);
+  kit::FileAddition how = kit::FileAddition::into(flight::sh, flight::ReadData);
   how.summary = [](int) { return std::string("\nДополнение завершено. \n"_cp); };
   kit::addFromFile(how);
 }

@@ -46,7 +46,7 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os
 
 void shap() { kit::shap(sh); }
 
-kit::LoadOutcome ReadData(const std::string& fn, int show) { return store.load(kit::fsName(fn), show != 0); }
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show) { return store.load(src, show != 0); }
 
 std::optional<int> chooseAirport(const char* question) {
   kit::NumberedChoice how;

@@ -31,9 +31,9 @@ struct Tstr {
   int16_t cost;   // ticket price
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 42, "a record is 42 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 42;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 42 bytes in a group file");
 // Characters of the one-word text fields.
 inline constexpr std::size_t kApMax = sizeof(Tstr::ap) - 1;
 inline constexpr std::size_t kNameMax = sizeof(Tstr::r) - 1;
@@ -64,7 +64,7 @@ void shap();
 // The loader: a text file in the data file's format into the group files;
 // with `show` every record stored is also written as a table row to the
 // screen and the result file.
-kit::LoadOutcome ReadData(const std::string& fn, int show);
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show);
 
 // Said where an airport is to be chosen and none is registered.
 extern const char* const kNoAirports;

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
              "\n\t\t\t  Учет рейсов и протяженности линий, 2026\n"_cp, "\n\n\t\tВведите имя файла данных: "_cp};
   c.entry = kit::NameEntry::Word;
   c.store = &flight::store;
+  c.load = flight::ReadData;
   c.loadFailure = "\nНе удается открыть файл данных!\n"_cp;
   c.drawMenu = [] {
     std::cout << "\n\n\n\n\n\tМеню:\n\n"_cp

@@ -10,8 +10,8 @@
 namespace gradebk {
 
 using Tstr = student::Student<19>;
-static_assert(sizeof(Tstr) == 41, "a record is 41 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 41;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 41 bytes in a group file");
 
 using Store = student::Store<Tstr>;
 extern Store store;                         // the groups, their group files, the record buffer

@@ -134,12 +134,13 @@ struct FileAddition {
   std::function<std::string(int count)> summary = [](int n) {
     return "\nДополнено записей: "_cp + std::to_string(n) + ". \n";
   };
-  // The addition into a store, in the data file's layout, shown in the table
-  // of `rows` (the header, then the last row as the bottom border).
-  static FileAddition into(StoreBase& store, const std::vector<const char*>& rows) {
+  // The addition through the program's loader `load(source, echo)` (with
+  // echo on), in the data file's layout, shown in the table of `rows` (the
+  // header, then the last row as the bottom border).
+  static FileAddition into(const std::vector<const char*>& rows, LoadOutcome (*load)(const FileSource&, int echo)) {
     FileAddition how;
     how.header = [&rows] { shap(rows); };
-    how.load = [&store](const std::string& name) { return store.load(fsName(name), true); };
+    how.load = [load](const std::string& name) { return load(fsName(name), 1); };
     how.border = rows.back();
     return how;
   }

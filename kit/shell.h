@@ -53,6 +53,9 @@ struct ShellConfig {
   std::string fixedName;              // with NameEntry::Fixed
   std::size_t nameLimit = 12;         // characters of a typed data file name
   StoreBase* store = nullptr;         // the program's group store: loaded at start, written back at the end
+  // The program's loader by its own name, `load(source, echo)`: the data
+  // file is loaded through it without echo; nullptr: the store's own load.
+  LoadOutcome (*load)(const FileSource& src, int echo) = nullptr;
   std::string loadFailure;            // the message when the data file cannot be opened
   bool clearBeforeFailure = false;
   std::function<void()> afterLoad;

@@ -17,7 +17,7 @@ namespace machtime {
 
 namespace {
 
-void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, MakeBinFiles)); }
 
 // Code, date and times are single words in the data file: a blank in one
 // would split it there.

@@ -67,8 +67,8 @@ int DiffTime(const char* t1, const char* t2) {
 
 std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os, r); }
 
-kit::LoadOutcome MakeBinFiles(const std::string& fn, int show_rec) {
-  return store.load(kit::fsName(fn), show_rec != 0);
+kit::LoadOutcome MakeBinFiles(const kit::FileSource& src, int show_rec) {
+  return store.load(src, show_rec != 0);
 }
 
 void shap() { kit::shap(sh); }

@@ -25,9 +25,9 @@ struct Tstr {
   int16_t tn;     // personnel number
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 48, "a record is 48 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 48;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 48 bytes in a group file");
 // Characters of the name and position columns of a line.
 inline constexpr std::size_t kColumn = 18;
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   c.entry = kit::NameEntry::Word;
   c.nameLimit = 9;
   c.store = &store;
+  c.load = WriteBinary;
   c.loadFailure = "Не удается открыть файл!"_cp;
   c.afterLoad = [] {
     store.registry().resetCounters();  // the load counted every record it stored

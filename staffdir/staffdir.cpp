@@ -17,8 +17,8 @@ namespace staffdir {
 employee::Store store(employee::storeSetup([](Tstr&, int pos) { ++newrecs(pos); }));
 Tstr& str = store.rec();
 
-kit::LoadOutcome WriteBinary(const std::string& fname, int show_rec) {
-  return store.load(kit::fsName(fname), show_rec != 0);
+kit::LoadOutcome WriteBinary(const kit::FileSource& src, int show_rec) {
+  return store.load(src, show_rec != 0);
 }
 
 void Prosmotr() {
@@ -99,7 +99,7 @@ void addFromKeyboard() {
 }
 
 void addFromFile() {
-  kit::FileAddition how = kit::FileAddition::into(store, employee::sh);
+  kit::FileAddition how = kit::FileAddition::into(employee::sh, WriteBinary);
   how.heading = "Дополнение:\n"_cp;
   how.summary = [](int n) { return "\nДополнено "_cp + std::to_string(n) + " записей. \n"_cp; };
   kit::addFromFile(how);
