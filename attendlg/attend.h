@@ -85,7 +85,7 @@ inline int32_t ks(int pos) { return store.registry().counter(pos); }
 // One record as a table row (69 characters), a line end, and a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The loader's check: each count above the limit is reported (the record as
 // a row, the message, a key); false when the record must be left out.

@@ -27,7 +27,7 @@ inline int kg() { return store.count(); }
 inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table without a title row
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The debts of a record: its marks that are 0 or 2.
 int16_t debts(const Tstr& r);

@@ -57,7 +57,7 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r);
 // files; with show_rec each record stored is also written as a table row.
 kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The warehouse prompt: `first`, then the list of warehouses.
 kit::KeyPrompt skladPrompt(const char* first);

@@ -19,7 +19,7 @@ inline int kg() { return store.count(); }
 inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table, with its title row
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // A student's average: the four marks added up and divided by 4 (a missing
 // mark counts as 0).

@@ -59,7 +59,7 @@ inline std::optional<int> findAirport(const std::string& typed) { return kit::fi
 
 // One record as a table row (68 characters), then a line end and a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The loader: a text file in the data file's format into the group files;
 // with `show` every record stored is also written as a table row to the

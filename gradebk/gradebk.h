@@ -21,8 +21,8 @@ inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table, with its title row
 extern const std::vector<const char*> sh1;  // the table of students' averages
 
-void shap();
-void shap1();
+void shap();   // the header of sh: every row but the bottom border, result file then screen
+void shap1();  // the same for sh1
 
 // The load of the data file named in FIDS into the group files.
 kit::LoadOutcome ReadData();

@@ -72,7 +72,7 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r);
 // also written as a table row.
 kit::LoadOutcome MakeBinFiles(const kit::FileSource& src, int show_rec);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The machine list under a prompt: "Имеются ЭВМ: 12, 3. "
 kit::KeyPrompt evmPrompt(const char* first);

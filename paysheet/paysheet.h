@@ -65,7 +65,7 @@ inline int32_t summa(const Tstr& st) { return int32_t(st.zp[0]) + st.zp[1] + st.
 // then a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The department prompt: `first` and the list of departments, then the
 // number, all of it again until a registered department is typed. With no
