@@ -36,22 +36,22 @@ void chooseAddition(const std::function<void()>& fromKeyboard, const std::functi
       fromKeyboard, fromFile, true, true);
 }
 
+// A choice between a file ('1') and the keyboard ('2'), with an Esc line
+// under it that lets Esc leave.
+void chooseFileOrKeyboard(const std::string& choices, const std::string& escLine, const std::function<void()>& byFile,
+                          const std::function<void()>& byKeyboard) {
+  chooseAndRun(choices + escLine, byFile, byKeyboard, false, !escLine.empty());
+}
+
 void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
                     const std::string& escLine) {
-  chooseAndRun(
-      "1. Удаление по данным, взятым из файла\n"
-      "2. Удаление с клавиатуры\n"_cp +
-          escLine,
-      byFile, byKeyboard, false, !escLine.empty());
+  chooseFileOrKeyboard("1. Удаление по данным, взятым из файла\n2. Удаление с клавиатуры\n"_cp, escLine, byFile,
+                       byKeyboard);
 }
 
 void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
                         const std::string& escLine) {
-  chooseAndRun(
-      "1. Модификация из файла\n"
-      "2. Модификация с клавиатуры\n"_cp +
-          escLine,
-      byFile, byKeyboard, false, !escLine.empty());
+  chooseFileOrKeyboard("1. Модификация из файла\n2. Модификация с клавиатуры\n"_cp, escLine, byFile, byKeyboard);
 }
 
 void closeTable(const std::vector<const char*>& rows, LineEnd end) {
