@@ -30,8 +30,11 @@ const kit::Layout<Tstr> layout(
     },
     " ║"_cp, true);
 
-Store store({&layout, [](const Tstr& r) { return GroupKey(r.gr); }, kit::textName<GroupKey>, kit::Counters::Records,
-             nullptr, checkCounts});
+Store store({.layout = &layout,
+             .keyOf = [](const Tstr& r) { return GroupKey(r.gr); },
+             .fileName = kit::textName<GroupKey>,
+             .counters = kit::Counters::Records,
+             .onRead = checkCounts});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -63,8 +66,7 @@ bool checkCounts(const Tstr& r) {
   for (int16_t c : r.p) {
     if (c <= kMaxHours) continue;
     kit::clrscr();
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::toScreenThenResult("Неверное число пропусков! Запись игнорируется.\n"_cp);
     // Said on the screen only: the result file is the report of the run.
     kit::cputs("Строка записи сохранится в файле данных (в конце), там ее можно исправить.\n"_cp);
@@ -197,7 +199,7 @@ void ViewData() {
   shap();
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.fio, b.fio) > 0; });
   for (const Tstr& r : strmas) kit::showRow(r);
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
 }
 
 }  // namespace attend

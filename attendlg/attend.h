@@ -24,8 +24,8 @@ struct Tstr {
   int16_t p[3];  // absences in hours: lectures, practical classes, laboratory classes
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 38, "a record is 38 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 38;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 38 bytes in a group file");
 
 // Hours of absence a kind of class may count.
 inline constexpr int kMaxHours = 16;
@@ -85,7 +85,7 @@ inline int32_t ks(int pos) { return store.registry().counter(pos); }
 // One record as a table row (69 characters), a line end, and a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The loader's check: each count above the limit is reported (the record as
 // a row, the message, a key); false when the record must be left out.

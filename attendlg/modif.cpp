@@ -48,8 +48,8 @@ bool applyChange(const Change& c) {
     std::cout << "\nМодификация:\n"_cp;
     kit::showRow(r);
     for (int i = 0; i < kKinds; ++i) r.p[i] = c.p[i];
-    kit::outScr << r << "\n";
-    kit::outRes << r;
+    kit::showRow(r);
+    kit::outScr << "\n";
     return true;
   });
   if (!changed) return false;
@@ -61,17 +61,14 @@ void fromFile() {
   kit::clrscr();
   kit::outRes << "\n\nМодификация из файла: \n"_cp;
   kit::outRes.flush();
-  std::string name = kit::askFileName(kit::Cin);
-  kit::clrscr();
   Change c;
-  bool opened = !kit::refuseWorkingFile(name, "модификации"_cp) && kit::applyFile(
-      kit::fsName(name), "модификации"_cp,
-      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
-      [&] { return applyChange(c); });
-  if (!opened) {
-    std::cout << "\nНеверно задан файл!\n"_cp;
-    return;
-  }
+  bool opened = kit::applyFile({.kind = "модификации"_cp,
+                                .cannotOpen = "\nНеверно задан файл!\n"_cp,
+                                .askName = [] { return kit::askFileName(kit::Cin); },
+                                .clear = kit::ClearScreen::BeforeCheck},
+                               [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
+                               [&] { return applyChange(c); });
+  if (!opened) return;
   kit::toScreenThenResult("\nМодификация завершена!\n"_cp);
 }
 

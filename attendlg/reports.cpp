@@ -37,7 +37,7 @@ void Poisk() {
     ++count;
   });
   if (!read) return;
-  kit::closeTable(sh, true, true);
+  kit::closeTable(sh, kit::LineEnd::Both);
   std::string total = "Всего таких студентов: "_cp + std::to_string(count) + ". \n";
   std::cout << total << "Нажмите Enter..."_cp;
   kit::outRes << total;

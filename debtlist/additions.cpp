@@ -8,18 +8,19 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 
 namespace debtlist {
 
 namespace {
 
-void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, ReadData)); }
 
 void addFromKeyboard() {
   student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);
   str.kz = debts(str);
-  student::storeAdded(store, str, kit::confirmAddition(str));
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::ResultThenScreen);
 }
 
 }  // namespace

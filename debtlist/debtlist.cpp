@@ -43,17 +43,7 @@ std::string markNote(const Tstr& r) {
   return note.empty() ? note : note + ": при загрузке запись пропускается"_cp;
 }
 
-namespace {
-
-Store::Setup setup() {
-  Store::Setup s = student::storeSetup<Tstr>();
-  s.onRead = acceptRead;
-  return s;
-}
-
-}  // namespace
-
-Store store(setup());
+Store store(student::storeSetup<Tstr>(acceptRead));
 Tstr& str = store.rec();
 const std::vector<const char*>& sh = student::shBoxed;
 
@@ -66,8 +56,8 @@ int16_t debts(const Tstr& r) {
   return n;
 }
 
-kit::LoadOutcome ReadData(const std::string& fname, int show_rec) {
-  return store.load(kit::fsName(fname), show_rec != 0);
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec) {
+  return store.load(src, show_rec != 0);
 }
 
 void Prosmotr() {
@@ -80,7 +70,7 @@ void Prosmotr() {
   std::cout << store.key(*g).s << ": \n";
   kit::outRes << "\n" << store.key(*g).s << ": \n";
   kit::exchangeSort(strmas, student::nameAfter<Tstr>);
-  kit::showTable(sh, strmas, false, false);
+  kit::showTable(sh, strmas, kit::LineEnd::None);
 }
 
 }  // namespace debtlist

@@ -17,8 +17,8 @@ struct Tstr : student::Student<19> {
   int16_t kz;  // the number of debts (0 to 4), computed by the load and the addition
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 43, "a record is 43 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 43;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 43 bytes in a group file");
 
 using Store = student::Store<Tstr>;
 extern Store store;                         // the groups, their group files, the record buffer
@@ -27,7 +27,7 @@ inline int kg() { return store.count(); }
 inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table without a title row
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The debts of a record: its marks that are 0 or 2.
 int16_t debts(const Tstr& r);
@@ -38,7 +38,7 @@ std::string markNote(const Tstr& r);
 // with `show_rec` each stored record is also shown as a table row. A record
 // with a mark of 1 or above 5 is reported and left out (after a key), its
 // group registered all the same.
-kit::LoadOutcome ReadData(const std::string& fname, int show_rec);
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec);
 
 void Prosmotr();        // 1: view a group, by name
 void Dop();             // 2: add students from the keyboard or a file

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   c.promptAt = 3;
   c.entry = kit::NameEntry::Line;
   c.store = &store;
+  c.load = ReadData;
   c.loadFailure = "Не удается открыть файл данных!!"_cp;
   c.clearBeforeFailure = true;
   c.afterLoad = [] {
@@ -36,8 +37,11 @@ int main(int argc, char** argv) {
               << "5) Сведения о задолжниках\n"_cp;
   };
   c.items = {
-      {'1', Prosmotr, true, true},       {'2', Dop, true, false},           {'3', StudentList, true, true},
-      {'4', GroupList, true, true},      {'5', KolvoDoljnikov, true, true},
+      {.key = '1', .run = Prosmotr, .clearBefore = true},
+      {.key = '2', .run = Dop, .clearBefore = true, .pause = false},
+      {.key = '3', .run = StudentList, .clearBefore = true},
+      {.key = '4', .run = GroupList, .clearBefore = true},
+      {.key = '5', .run = KolvoDoljnikov, .clearBefore = true},
   };
   c.writesBack = false;  // additions last for the run
   c.help.summary = "учет задолженностей студентов потока"_cp;
@@ -53,11 +57,10 @@ int main(int argc, char** argv) {
       "Пример - examples/debtlist/debt.dat (один студент в нем пропускается). Студент с оценкой 1 или больше 5 "
       "показывается под \"Неверная оценка:\" и не загружается; отрицательная оценка берется как есть."_cp;
   c.help.entries = {
-      {"Файл дополнений"_cp,
-       "Пункт 2, затем 2: каждый студент файла добавляется в свою группу (новое имя - новая группа) до конца "
+      {.title = "Файл дополнений"_cp,
+       .use = "Пункт 2, затем 2: каждый студент файла добавляется в свою группу (новое имя - новая группа) до конца "
        "работы и показывается строкой таблицы; неверная оценка сообщается, и студент пропускается. Пример - "
-       "examples/debtlist/dopoln.txt. Чтобы студенты остались, их строки вносят в файл данных."_cp,
-       nullptr, ""},
+       "examples/debtlist/dopoln.txt. Чтобы студенты остались, их строки вносят в файл данных."_cp},
   };
   c.help.example = "printf 'debt.dat\\n 11\\n \\033' | debtlist";
   c.help.exampleAbout =

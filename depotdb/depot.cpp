@@ -28,7 +28,7 @@ const kit::Layout<Deletion> deletionLayout(
     },
     nullptr, false);
 
-Store store({&layout, [](const Tstr& r) { return r.ns; }, kit::numberName});
+Store store({.layout = &layout, .keyOf = [](const Tstr& r) { return r.ns; }, .fileName = kit::numberName});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -42,15 +42,12 @@ const std::vector<const char*> sh = {
 
 std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os, r); }
 
-kit::LoadOutcome ReadData(const std::string& fn, int show_rec) { return store.load(kit::fsName(fn), show_rec != 0); }
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec) { return store.load(src, show_rec != 0); }
 
 void shap() { kit::shap(sh); }
 
 kit::KeyPrompt skladPrompt(const char* first) {
-  kit::KeyPrompt p;
-  p.first = first;
-  p.label = "Имеются склады: "_cp;
-  return p;
+  return {.first = first, .label = "Имеются склады: "_cp};
 }
 
 std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads(), skladPrompt(prompt)); }
@@ -66,10 +63,9 @@ void Prosmotr() {
   std::vector<Tstr>& strmas = *group;
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return kit::textCompare(a.name, b.name) > 0; });
   for (const Tstr& r : strmas) {
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
   }
-  kit::closeTable(sh, false, true);
+  kit::closeTable(sh, kit::LineEnd::InResult);
 }
 
 

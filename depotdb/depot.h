@@ -24,9 +24,9 @@ struct Tstr {
   int16_t price;    // price of one item
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 40, "a record is 40 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 40;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 40 bytes in a group file");
 
 // The columns: data-file line, table row, entry checks.
 extern const kit::Layout<Tstr> layout;
@@ -55,9 +55,9 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r);
 
 // The loader: a data file (or an addition file, same format) into the group
 // files; with show_rec each record stored is also written as a table row.
-kit::LoadOutcome ReadData(const std::string& fn, int show_rec);
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The warehouse prompt: `first`, then the list of warehouses.
 kit::KeyPrompt skladPrompt(const char* first);

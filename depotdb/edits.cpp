@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "addition.h"
 #include "console.h"
 #include "depot.h"
 #include "fields.h"
@@ -16,7 +17,7 @@ namespace depot {
 
 namespace {
 
-void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, ReadData)); }
 
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);
@@ -34,22 +35,17 @@ void addFromKeyboard() {
   auto askColumn = [](const char* prompt, std::size_t width, bool blankIsEmpty, auto field) {
     return kit::askLine([&] { std::cout << prompt; }, width, [&](const std::string& typed) -> const char* {
       if (typed.empty() || (blankIsEmpty && typed.find_first_not_of(' ') == std::string::npos)) return "";
-      char cleaned[32] = {};
-      typed.copy(cleaned, sizeof cleaned - 1);
-      kit::filtr(cleaned);
-      return layout.refusal(field, cleaned);
+      return layout.refusal(field, kit::trimmed(typed));
     });
   };
-  kit::setText(str.name, askColumn("Введите название товара: \n"_cp, 14, true, &Tstr::name));
-  kit::filtr(str.name);
+  kit::setText(str.name, kit::trimmed(askColumn("Введите название товара: \n"_cp, 14, true, &Tstr::name)));
 
   kit::clrscr();
   std::cout << "Введите артикул: \n"_cp;
   str.art = kit::ReadNum16AtCursor();
 
   // A line of blanks only is taken and leaves no manufacturer.
-  kit::setText(str.firm, askColumn("Введите производителя: \n"_cp, 16, false, &Tstr::firm));
-  kit::filtr(str.firm);
+  kit::setText(str.firm, kit::trimmed(askColumn("Введите производителя: \n"_cp, 16, false, &Tstr::firm)));
 
   kit::clrscr();
   std::cout << "Введите кол-во на складе: \n"_cp;
@@ -59,14 +55,7 @@ void addFromKeyboard() {
   std::cout << "Введите цену: \n"_cp;
   str.price = kit::ReadNum16AtCursor();
 
-  if (!kit::confirmAddition(str)) {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-    return;
-  }
-  if (!store.append(str)) return;
-  kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  kit::getch();
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::RefusalInResult);
 }
 
 // One pair of a deletion file: every record of the article leaves the
@@ -82,8 +71,7 @@ bool deletePair(int16_t tns, int16_t tart) {
   std::cout << "\nПоиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(posOf(tns), [&](const Tstr& r) {
     if (r.art != tart) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     std::cout << "Запись удалена!\n"_cp;
     kit::outRes << "\nЗапись удалена!\n"_cp;
     kit::outRes.flush();
@@ -98,17 +86,11 @@ bool deletePair(int16_t tns, int16_t tart) {
 }
 
 void deleteByFile() {
-  std::string name = kit::askFileName();
-  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n"_cp;
-    return;
-  }
-  kit::clrscr();
   // Pairs of a warehouse and an article, blank-delimited; a number that is
   // missing, not a number or beyond its 16-bit field stops the file.
   Deletion pair{};
   kit::applyFile(
-      kit::fsName(name), "удаления"_cp,
+      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
       [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, pair, badLine); },
       [&] { return deletePair(pair.ns, pair.art); });
 }
@@ -133,8 +115,7 @@ void deleteByKeyboard() {
   std::cout << "Поиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(pos, [&](const Tstr& r) {
     if (r.art != tart) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::outRes << "Запись удалена\n"_cp;
     kit::outRes.flush();
     std::cout << "Запись удалена!\n"_cp;

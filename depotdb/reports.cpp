@@ -37,8 +37,7 @@ void Poisk() {
   int found = 0;
   bool read = store.forEachAll([&](const Tstr& r) {
     if (std::strcmp(r.name, tname.c_str()) == 0 && r.kolvo == tkolvo && r.price == tprice) {
-      kit::outScr << r;
-      kit::outRes << r;
+      kit::showRow(r);
       ++found;
     }
   });

@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 
 namespace examlog {
@@ -61,7 +62,7 @@ void ViewData() {
   std::vector<Tstr>& strmas = *group;
   kit::clrscr();
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return a.nz > b.nz; });
-  kit::showTable(sh, strmas, false, false);
+  kit::showTable(sh, strmas, kit::LineEnd::None);
 }
 
 void SredBal() {
@@ -93,15 +94,13 @@ void Modif() {
   std::optional<long> changed = store.update(*g, [&](Tstr& r) {
     if (tfio != r.fio) return false;
     kit::clrscr();
-    kit::outRes << r;
-    kit::outScr << r;
+    kit::showRow(r);
     std::cout << "\nПо какой дисциплине менять оценку?\n\n"_cp;
     for (int i = 0; i < student::kDisciplines; ++i) std::cout << i + 1 << ". " << discip[i] << '\n';
     int nd = keyOf("1234") - '1';
     std::cout << "\nВведите оценку:\n"_cp;
     r.d[nd] = static_cast<int16_t>(keyOf("02345") - '0');
-    kit::outRes << r;
-    kit::outScr << r;
+    kit::showRow(r);
     kit::toResultThenScreen("\nМодификация завершена!\n"_cp);
     return true;
   });
@@ -110,7 +109,7 @@ void Modif() {
 
 void Dop() {
   student::typeStudent(store.registry(), str, "Введите название группы:\n"_cp, false);
-  student::storeAdded(store, str, kit::confirmAddition(str));
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::ResultThenScreen);
 }
 
 void Udalenie() {
@@ -148,7 +147,7 @@ void ProsmotrPoOtsenkam() {
     kit::showRow(r);
   });
   if (!read) return;
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
   if (shown == 0) kit::toScreenThenResult("\nСтудентов, попадающих под критерий отбора, не найдено. \n"_cp);
 }
 

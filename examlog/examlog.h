@@ -9,8 +9,8 @@
 namespace examlog {
 
 using Tstr = student::Student<18>;  // a name of at most 17 characters
-static_assert(sizeof(Tstr) == 40, "a record is 40 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 40;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 40 bytes in a group file");
 
 using Store = student::Store<Tstr>;
 extern Store store;                         // the groups, their group files, the record buffer
@@ -19,7 +19,7 @@ inline int kg() { return store.count(); }
 inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table, with its title row
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // A student's average: the four marks added up and divided by 4 (a missing
 // mark counts as 0).

@@ -36,12 +36,12 @@ int main(int argc, char** argv) {
               << "\t Esc - выход\n\n\n\n\n\n"_cp << kCredit;
   };
   c.items = {
-      {kit::kEnter, ViewData, false, true},
-      {'1', SredBal, true, true},
-      {'2', Modif, true, true},
-      {'3', Dop, true, true},
-      {'4', Udalenie, true, true},
-      {'5', ProsmotrPoOtsenkam, true, true},
+      {.key = kit::kEnter, .run = ViewData},
+      {.key = '1', .run = SredBal, .clearBefore = true},
+      {.key = '2', .run = Modif, .clearBefore = true},
+      {.key = '3', .run = Dop, .clearBefore = true},
+      {.key = '4', .run = Udalenie, .clearBefore = true},
+      {.key = '5', .run = ProsmotrPoOtsenkam, .clearBefore = true},
   };
   c.help.summary = "выборка студентов по успеваемости"_cp;
   c.help.about =

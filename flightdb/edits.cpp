@@ -9,6 +9,7 @@
 #include "console.h"
 #include "fields.h"
 #include "flightdb.h"
+#include "addition.h"
 #include "prompts.h"
 #include "shell.h"
 
@@ -42,16 +43,10 @@ bool deletePair(const std::string& ap, int16_t nr) {
 }
 
 void deleteByFile() {
-  std::string name = kit::askFileName();
-  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n"_cp;
-    return;
-  }
-  kit::clrscr();
   std::string ap;
   int16_t nr = 0;
   kit::applyFile(
-      kit::fsName(name), "удаления"_cp,
+      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
       [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, &nr, 1); },
       [&] { return deletePair(ap, nr); });
 }
@@ -85,7 +80,7 @@ void deleteByKeyboard() {
 // ---- addition ----
 
 void addFromFile() {
-  kit::FileAddition how = kit::FileAddition::into(flight::store, flight::sh);
+  kit::FileAddition how = kit::FileAddition::into(flight::sh, flight::ReadData);
   how.summary = [](int) { return std::string("\nДополнение завершено. \n"_cp); };
   kit::addFromFile(how);
 }
@@ -140,14 +135,7 @@ void addFromKeyboard() {
   str.kr = askField("Введите количество кресел: \n"_cp, [](int16_t v) { return v >= 1; });
   str.cost = askField("Введите стоимость билета: \n"_cp, [](int16_t v) { return v >= 1; });
 
-  if (kit::confirmAddition(str)) {
-    if (!store.append(str)) return;  // the store has said why
-    kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  } else {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-  }
-  kit::getch();
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::KeyAfterEither);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ const kit::Layout<Tstr> layout(
     },
     "║"_cp, false);
 
-Store store({&layout, [](const Tstr& r) { return AirportKey(r.ap); }, kit::positionName<AirportKey>});
+Store store({.layout = &layout,
+             .keyOf = [](const Tstr& r) { return AirportKey(r.ap); },
+             .fileName = kit::positionName<AirportKey>});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -44,7 +46,7 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os
 
 void shap() { kit::shap(sh); }
 
-kit::LoadOutcome ReadData(const std::string& fn, int show) { return store.load(kit::fsName(fn), show != 0); }
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show) { return store.load(src, show != 0); }
 
 std::optional<int> chooseAirport(const char* question) {
   kit::NumberedChoice how;
@@ -54,7 +56,7 @@ std::optional<int> chooseAirport(const char* question) {
   return *n - 1;
 }
 
-void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline) {
+void viewAirport(bool (*after)(const Tstr&, const Tstr&), kit::LineEnd end) {
   std::optional<int> pos = chooseAirport("Рейсы какого аэропорта просмотреть?\n"_cp);
   if (!pos) return;
   std::optional<std::vector<Tstr>> group = store.readGroup(*pos);
@@ -65,7 +67,7 @@ void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline) {
   shap();
   kit::exchangeSort(strmas, after);
   for (const Tstr& r : strmas) kit::showRow(r);
-  kit::closeTable(sh, false, resultNewline);
+  kit::closeTable(sh, end);
 }
 
 const kit::Layout<Entry> deletionLayout(

@@ -31,9 +31,9 @@ struct Tstr {
   int16_t cost;   // ticket price
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 42, "a record is 42 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 42;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 42 bytes in a group file");
 // Characters of the one-word text fields.
 inline constexpr std::size_t kApMax = sizeof(Tstr::ap) - 1;
 inline constexpr std::size_t kNameMax = sizeof(Tstr::r) - 1;
@@ -59,12 +59,12 @@ inline std::optional<int> findAirport(const std::string& typed) { return kit::fi
 
 // One record as a table row (68 characters), then a line end and a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The loader: a text file in the data file's format into the group files;
 // with `show` every record stored is also written as a table row to the
 // screen and the result file.
-kit::LoadOutcome ReadData(const std::string& fn, int show);
+kit::LoadOutcome ReadData(const kit::FileSource& src, int show);
 
 // Said where an airport is to be chosen and none is registered.
 extern const char* const kNoAirports;
@@ -77,9 +77,8 @@ std::optional<int> chooseAirport(const char* question);
 
 // The viewer of one chosen airport: its flights in the order `after` gives
 // (the exchange procedure), under the airport's name and the table header;
-// the closing row ends with a line end in the result file when
-// `resultNewline`.
-void viewAirport(bool (*after)(const Tstr&, const Tstr&), bool resultNewline);
+// the closing row followed by a line end where `end` says.
+void viewAirport(bool (*after)(const Tstr&, const Tstr&), kit::LineEnd end);
 
 // One entry of a deletion or modification file: an airport (one word of at
 // most 12 characters) and its numbers, each a 16-bit decimal number standing

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
              "\n\t\t\t  Учет рейсов и протяженности линий, 2026\n"_cp, "\n\n\t\tВведите имя файла данных: "_cp};
   c.entry = kit::NameEntry::Word;
   c.store = &flight::store;
+  c.load = flight::ReadData;
   c.loadFailure = "\nНе удается открыть файл данных!\n"_cp;
   c.drawMenu = [] {
     std::cout << "\n\n\n\n\n\tМеню:\n\n"_cp
@@ -26,7 +27,11 @@ int main(int argc, char** argv) {
               << "5. Упорядочение рейсов\n"_cp;
   };
   c.items = {
-      {'1', Prosmotr}, {'2', SumLength}, {'3', Udalenie}, {'4', Dop, false, false}, {'5', Sort},
+      {.key = '1', .run = Prosmotr},
+      {.key = '2', .run = SumLength},
+      {.key = '3', .run = Udalenie},
+      {.key = '4', .run = Dop, .pause = false},
+      {.key = '5', .run = Sort},
   };
   c.help.summary = "учет рейсов аэропортов и протяженности линий"_cp;
   c.help.about =
@@ -38,15 +43,14 @@ int main(int argc, char** argv) {
   c.help.data.use = "Пример - examples/flightdb/reisy.dat."_cp;
   c.help.groupedBy = "по аэропорту"_cp;
   c.help.entries = {
-      {"Файл дополнений"_cp,
-       "Пункт 4, затем 2: каждый рейс файла добавляется к своему аэропорту (новый - в конец списка) и "
-       "показывается строкой таблицы. Пример - examples/flightdb/dopoln.txt."_cp,
-       nullptr, ""},
-      {"Файл удалений"_cp,
-       "Пункт 3, затем 1: каждый рейс аэропорта с этим номером показывается и удаляется; неизвестный аэропорт "
+      {.title = "Файл дополнений"_cp,
+       .use = "Пункт 4, затем 2: каждый рейс файла добавляется к своему аэропорту (новый - в конец списка) и "
+       "показывается строкой таблицы. Пример - examples/flightdb/dopoln.txt."_cp},
+      {.title = "Файл удалений"_cp,
+       .use = "Пункт 3, затем 1: каждый рейс аэропорта с этим номером показывается и удаляется; неизвестный аэропорт "
        "или номер сообщается, и файл читается дальше. Пример - examples/flightdb/udal.txt."_cp,
-       &flight::deletionLayout,
-       "В обоих файлах ошибка (слово длиннее поля, не число или число вне -32768..32767, файл кончился посреди "
+       .layout = &flight::deletionLayout,
+       .notes = "В обоих файлах ошибка (слово длиннее поля, не число или число вне -32768..32767, файл кончился посреди "
        "записи) останавливает чтение с номером строки; сделанное до нее остается."_cp},
   };
   c.help.example = "printf 'reisy.dat\\n11\\n \\033' | flightdb";

@@ -21,7 +21,7 @@ namespace flightdb {
 using flight::store;
 
 void Prosmotr() {
-  flight::viewAirport([](const Tstr& a, const Tstr& b) { return kit::textCompare(a.r, b.r) > 0; }, true);
+  flight::viewAirport([](const Tstr& a, const Tstr& b) { return kit::textCompare(a.r, b.r) > 0; }, kit::LineEnd::InResult);
 }
 
 void SumLength() {

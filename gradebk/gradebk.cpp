@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 
 namespace gradebk {
@@ -67,10 +68,9 @@ void Prosmotr() {
   std::vector<Tstr>& strmas = *group;
   kit::exchangeSort(strmas, student::nameAfter<Tstr>);
   for (const Tstr& r : strmas) {
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
   }
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
 }
 
 void SortSredBal() {
@@ -93,7 +93,7 @@ void SortSredBal() {
     p(kit::outScr, e.bal);
     p(kit::outRes, e.bal);
   }
-  kit::closeTable(sh1, false, false);
+  kit::closeTable(sh1, kit::LineEnd::None);
 }
 
 void Modif() {
@@ -103,9 +103,8 @@ void Modif() {
   kit::outRes.flush();
   auto showRecord = [] {
     shap();
-    kit::outRes << str;
-    kit::outScr << str;
-    kit::closeTable(sh, false, false);
+    kit::showRow(str);
+    kit::closeTable(sh, kit::LineEnd::None);
   };
   int found = 0;
   for (int g = 0; g < kg(); ++g) {
@@ -127,7 +126,7 @@ void Modif() {
 
 void Dop() {
   student::typeStudent(store.registry(), str, "Введите название группы.\n"_cp, true);
-  student::storeAdded(store, str, kit::confirmAddition(str));
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::ResultThenScreen);
 }
 
 void Udalenie() {

@@ -10,8 +10,8 @@
 namespace gradebk {
 
 using Tstr = student::Student<19>;
-static_assert(sizeof(Tstr) == 41, "a record is 41 bytes in a group file");
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 41;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 41 bytes in a group file");
 
 using Store = student::Store<Tstr>;
 extern Store store;                         // the groups, their group files, the record buffer
@@ -21,8 +21,8 @@ inline int32_t& ks(int pos) { return store.registry().counter(pos); }
 extern const std::vector<const char*>& sh;  // the student table, with its title row
 extern const std::vector<const char*> sh1;  // the table of students' averages
 
-void shap();
-void shap1();
+void shap();   // the header of sh: every row but the bottom border, result file then screen
+void shap1();  // the same for sh1
 
 // The load of the data file named in FIDS into the group files.
 kit::LoadOutcome ReadData();

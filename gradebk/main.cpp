@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     std::cout << "Нажмите Space для просмотра данных или Esc для выхода."_cp;
   };
   c.items = {
-      {kit::kSpace, Prosmotr, false, true},
-      {'a', SortSredBal, true, true},
-      {'b', Modif, true, true},
-      {'c', Dop, true, true},
-      {'d', Udalenie, true, true},
-      {'e', OprSredBalDiscip, true, true},
+      {.key = kit::kSpace, .run = Prosmotr},
+      {.key = 'a', .run = SortSredBal, .clearBefore = true},
+      {.key = 'b', .run = Modif, .clearBefore = true},
+      {.key = 'c', .run = Dop, .clearBefore = true},
+      {.key = 'd', .run = Udalenie, .clearBefore = true},
+      {.key = 'e', .run = OprSredBalDiscip, .clearBefore = true},
   };
   c.help.summary = "учет успеваемости студентов потока"_cp;
   c.help.about =

@@ -27,6 +27,7 @@
 #include "console.h"
 #include "fields.h"
 #include "layout.h"
+#include "prompts.h"
 #include "store.h"
 #include "registry.h"
 #include "shell.h"
@@ -122,10 +123,14 @@ std::ostream& operator<<(std::ostream& os, const Student<N>& r) {
 }
 
 // The store of a student program: its group files named by the group, the
-// counter of each group its number of records.
+// counter of each group its number of records; `onRead` as the store's.
 template <class Rec>
-typename Store<Rec>::Setup storeSetup() {
-  return {&layout<Rec>(), groupOf<Rec>, kit::textName<GroupKey>, kit::Counters::Records};
+typename Store<Rec>::Setup storeSetup(std::function<bool(Rec&)> onRead = nullptr) {
+  return {.layout = &layout<Rec>(),
+          .keyOf = groupOf<Rec>,
+          .fileName = kit::textName<GroupKey>,
+          .counters = kit::Counters::Records,
+          .onRead = std::move(onRead)};
 }
 
 // The viewers' order: by name, byte by byte as unsigned codes.
@@ -189,17 +194,6 @@ void typeStudent(const Groups& groups, Rec& r, const char* groupPrompt, bool lis
   enterMarks(r, "\nВведите оценку по дисциплине '"_cp);
 }
 
-// The end of an addition: the confirmed record is stored, with the message;
-// otherwise nothing is.
-template <class Rec>
-void storeAdded(Store<Rec>& store, const Rec& r, bool confirmed) {
-  if (!confirmed) {
-    kit::toResultThenScreen("\nОтказ от добавления.\n"_cp);
-    return;
-  }
-  if (store.append(r)) kit::toResultThenScreen("\nЗапись добавлена!\n"_cp);
-}
-
 // ---- deletion ----
 
 // Deletes every record of the group at `pos` whose name is `name`, exactly,
@@ -213,8 +207,7 @@ void deleteByName(Store<Rec>& store, int pos, const std::string& name) {
   std::cout << "Поиск записей для удаления:\n\n"_cp;
   std::optional<long> deleted = store.rewrite(pos, [&](const Rec& r) {
     if (name != r.fio) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::toResultThenScreen("\nЗапись удалена!\n"_cp);
     return true;
   });

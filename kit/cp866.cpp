@@ -131,22 +131,15 @@ int Utf8Decoder::feed(unsigned char b, char32_t out[2]) {
   hi_ = 0xBF;
   if (b < 0x80) {
     out[n++] = b;
-  } else if (b >= 0xC2 && b <= 0xDF) {  // C0 and C1 could only start overlong forms
-    cp_ = b & 0x1F;
-    need_ = 1;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    cp_ = b & 0x0F;
-    need_ = 2;
-    if (b == 0xE0) lo_ = 0xA0;  // below: overlong
-    if (b == 0xED) hi_ = 0x9F;  // above: the surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    cp_ = b & 0x07;
-    need_ = 3;
-    if (b == 0xF0) lo_ = 0x90;  // below: overlong
-    if (b == 0xF4) hi_ = 0x8F;  // above: beyond U+10FFFF
-  } else {
-    out[n++] = kRefused;  // a stray continuation byte, C0, C1, F5 to FF
+    return n;
   }
+  int need = utf8Lead(b, lo_, hi_);
+  if (need < 0) {
+    out[n++] = kRefused;  // a stray continuation byte, C0, C1, F5 to FF
+    return n;
+  }
+  cp_ = b & (0xFFu >> (need + 2));  // the lead's own bits: 5, 4 or 3
+  need_ = need;
   return n;
 }
 

@@ -9,18 +9,15 @@
 
 namespace kit {
 
+std::string trimmed(const std::string& s) {
+  std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 void filtr(char* Stroka) {
-  char work[256];
-  std::size_t n = std::strlen(Stroka);
-  std::size_t first = 0;
-  while (first < n && Stroka[first] == ' ') ++first;
-  std::size_t last = n;
-  while (last > first && Stroka[last - 1] == ' ') --last;
-  std::size_t len = last - first;
-  if (len > sizeof work - 1) len = sizeof work - 1;
-  std::memcpy(work, Stroka + first, len);
-  work[len] = 0;
-  std::memcpy(Stroka, work, len + 1);
+  std::string t = trimmed(Stroka);
+  std::memcpy(Stroka, t.c_str(), t.size() + 1);
 }
 
 namespace {

@@ -13,6 +13,8 @@ namespace kit {
 
 // Trims the blanks (code 32 only) around a NUL-terminated text, in place.
 void filtr(char* Stroka);
+// The same for a text of any length: the text without the blanks around it.
+std::string trimmed(const std::string& s);
 
 // The largest number the field takes: five digits.
 inline constexpr long kNumMax = 99999;

@@ -135,16 +135,17 @@ void KeyDecoder::character(char32_t u) {
   if (u == 0x1b) {
     seq_ = "\x1b";
     resolve();
-  } else if (u == '\r' || u == '\n') {
-    keys_.push_back(kEnter);
-  } else if (u == 127 || u == 8) {
-    keys_.push_back(kBackspace);
-  } else if (u < 0x80) {
-    keys_.push_back(int(u));
   } else {
-    int c = unicodeToCp866(u);
-    keys_.push_back(c < 0 ? kNoKey : c);
+    keys_.push_back(keyOfCharacter(u));
   }
+}
+
+int keyOfCharacter(char32_t u) {
+  if (u == '\r' || u == '\n') return kEnter;
+  if (u == 127 || u == 8) return kBackspace;
+  if (u < 0x80) return int(u);
+  int c = unicodeToCp866(u);
+  return c < 0 ? kNoKey : c;
 }
 
 }  // namespace kit

@@ -19,6 +19,11 @@ enum ViewKey : int {
   kLineDown,  // Shift+Down
 };
 
+// The key a character typed as text stands for: Enter for CR or LF,
+// Backspace for DEL or BS, an ASCII character as itself, any other its
+// code-page-866 code (kNoKey where code page 866 has none).
+int keyOfCharacter(char32_t u);
+
 class KeyDecoder {
  public:
   struct Entry {

@@ -184,11 +184,14 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     TextReader::Got g = TextReader::Ok;
     switch (c.read) {
       case Column::Read::Number: {
+        int16_t x16 = 0;
         long v = 0;
-        g = in.number(v, first || c.crossLines);
+        bool i16 = c.type == Column::Type::I16;
+        // A 16-bit number beyond its field gives Bad with the value read in v.
+        g = i16 ? in.number16(x16, first || c.crossLines, &v) : in.number(v, first || c.crossLines);
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
-        if (g != TextReader::Ok) {
+        if (g != TextReader::Ok && !(i16 && v != 0)) {
           std::string t = in.tokenText();
           if (t.empty() || t == "-" || t == "+") return lineEnded();
           if (t.find('\0') != std::string::npos) return unreadable(in.columnOf(in.tokenStart()));
@@ -206,9 +209,8 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         long hi = c.type == Column::Type::I16 ? INT16_MAX : INT32_MAX;
         if (v < lo) return badAt(starts[ci], ofField("число "_cp + std::to_string(v) + " меньше "_cp + std::to_string(lo)));
         if (v > hi) return badAt(starts[ci], ofField("число "_cp + std::to_string(v) + " больше "_cp + std::to_string(hi)));
-        if (c.type == Column::Type::I16) {
-          int16_t x = static_cast<int16_t>(v);
-          std::memcpy(base + c.offset, &x, sizeof x);
+        if (i16) {
+          std::memcpy(base + c.offset, &x16, sizeof x16);
         } else {
           int32_t x = static_cast<int32_t>(v);
           std::memcpy(base + c.offset, &x, sizeof x);

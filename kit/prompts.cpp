@@ -36,26 +36,28 @@ void chooseAddition(const std::function<void()>& fromKeyboard, const std::functi
       fromKeyboard, fromFile, true, true);
 }
 
-void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard, bool escLine) {
-  chooseAndRun(std::string("1. Удаление по данным, взятым из файла\n"
-                           "2. Удаление с клавиатуры\n"_cp) +
-                   (escLine ? "Esc - в главное меню"_cp : ""),
-               byFile, byKeyboard, false, escLine);
+// A choice between a file ('1') and the keyboard ('2'), with an Esc line
+// under it that lets Esc leave.
+void chooseFileOrKeyboard(const std::string& choices, const std::string& escLine, const std::function<void()>& byFile,
+                          const std::function<void()>& byKeyboard) {
+  chooseAndRun(choices + escLine, byFile, byKeyboard, false, !escLine.empty());
+}
+
+void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
+                    const std::string& escLine) {
+  chooseFileOrKeyboard("1. Удаление по данным, взятым из файла\n2. Удаление с клавиатуры\n"_cp, escLine, byFile,
+                       byKeyboard);
 }
 
 void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
                         const std::string& escLine) {
-  chooseAndRun(
-      "1. Модификация из файла\n"
-      "2. Модификация с клавиатуры\n"_cp +
-          escLine,
-      byFile, byKeyboard, false, !escLine.empty());
+  chooseFileOrKeyboard("1. Модификация из файла\n2. Модификация с клавиатуры\n"_cp, escLine, byFile, byKeyboard);
 }
 
-void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline) {
-  std::cout << rows.back() << (screenNewline ? "\n" : "");
+void closeTable(const std::vector<const char*>& rows, LineEnd end) {
+  std::cout << rows.back() << (end == LineEnd::OnScreen || end == LineEnd::Both ? "\n" : "");
   std::cout.flush();
-  outRes << rows.back() << (resultNewline ? "\n" : "");
+  outRes << rows.back() << (end == LineEnd::InResult || end == LineEnd::Both ? "\n" : "");
   outRes.flush();
 }
 
@@ -164,10 +166,25 @@ bool applyFile(const std::string& fsPath, const char* kind,
   return true;
 }
 
-std::string askFileName(TypedInput& from) {
+std::string askFileName(TypedInput& from, std::size_t most) {
   clrscr();
   cputs("Введите имя файла:\n"_cp);
-  return from.word(12, false);
+  return from.word(most, false);
+}
+
+bool applyFile(const FileOperation& op,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply, bool* stopped) {
+  std::string name = op.askName ? op.askName() : askFileName();
+  if (op.clear == ClearScreen::BeforeCheck) clrscr();
+  bool applied = !refuseWorkingFile(name, op.kind) && canRead(fsName(name));
+  if (applied) {
+    if (op.clear == ClearScreen::AfterCheck) clrscr();
+    if (op.opened) op.opened();
+    applied = applyFile(fsName(name), op.kind, readEntry, apply, op.stopSaid == StopSaid::ScreenAndResult, stopped);
+  }
+  if (!applied) std::cout << op.cannotOpen;
+  return applied;
 }
 
 bool refuseWorkingFile(const std::string& typed, const char* kind) {

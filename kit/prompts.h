@@ -34,19 +34,21 @@ void chooseAndRun(const std::string& text, const std::function<void()>& one, con
 void chooseAddition(const std::function<void()>& fromKeyboard, const std::function<void()>& fromFile,
                     const std::string& note = "");
 // The two ways of deleting records: by a deletion file ('1') or from the
-// keyboard ('2'); with `escLine` the choice says that Esc goes back and Esc
-// leaves it.
+// keyboard ('2'); an `escLine` under them means that Esc leaves it.
 void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
-                    bool escLine = false);
+                    const std::string& escLine = "");
 
 // The two ways of changing records: by a modification file ('1') or from
 // the keyboard ('2'); an `escLine` under them means that Esc leaves it.
 void chooseModification(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,
                         const std::string& escLine = "");
 
+// Where the bottom border of a table is followed by a line end.
+enum class LineEnd { None, OnScreen, InResult, Both };
+
 // The bottom border of a table (the last header row): to the screen, then to
-// the result file, each with or without a line end.
-void closeTable(const std::vector<const char*>& rows, bool screenNewline, bool resultNewline);
+// the result file, each with a line end where `end` says.
+void closeTable(const std::vector<const char*>& rows, LineEnd end);
 
 // A numbered choice: on a cleared screen `question`, one line per name (its
 // number from 1, ". ", the name), then `trailer`; a number is read with the
@@ -79,13 +81,13 @@ void writeKeyList(const std::string& label, const Registry<Key>& reg, const std:
 // number that is not taken, and the prompt is written again below it without
 // clearing. With no key registered nothing can be chosen: nothing is given.
 struct KeyPrompt {
-  std::string first;
-  std::string label;
+  std::string first{};
+  std::string label{};
   std::string none = "нет ни одного (файл данных пуст). \n"_cp;
   bool clear = true;
   int x = 0, y = 0;  // 0: at the cursor
-  std::string refusal;
-  std::function<bool(int16_t)> accept;  // empty: a registered key
+  std::string refusal{};
+  std::function<bool(int16_t)> accept{};  // empty: a registered key
   bool allowEmptyRegistry = false;      // ask even with no key registered (accept decides)
 };
 std::optional<int16_t> askKey(const Registry<int16_t>& reg, const KeyPrompt& p);
@@ -107,8 +109,8 @@ inline bool edgeBlank(const std::string& s) { return !s.empty() && (s.front() ==
 const char* nameCheck(const std::string& s);
 
 // "Введите имя файла:\n" on a cleared screen and the name typed as one word
-// (at most 12 characters, the rest of its line dropped).
-std::string askFileName(TypedInput& from = StdIn);
+// (at most `most` characters, the rest of its line dropped).
+std::string askFileName(TypedInput& from = StdIn, std::size_t most = 12);
 
 // A name typed for an addition, deletion or modification file (`kind`:
 // "дополнения", "удаления", "модификации") that is one of the program's
@@ -132,12 +134,13 @@ struct FileAddition {
   std::function<std::string(int count)> summary = [](int n) {
     return "\nДополнено записей: "_cp + std::to_string(n) + ". \n";
   };
-  // The addition into a store, in the data file's layout, shown in the table
-  // of `rows` (the header, then the last row as the bottom border).
-  static FileAddition into(StoreBase& store, const std::vector<const char*>& rows) {
+  // The addition through the program's loader `load(source, echo)` (with
+  // echo on), in the data file's layout, shown in the table of `rows` (the
+  // header, then the last row as the bottom border).
+  static FileAddition into(const std::vector<const char*>& rows, LoadOutcome (*load)(const FileSource&, int echo)) {
     FileAddition how;
     how.header = [&rows] { shap(rows); };
-    how.load = [&store](const std::string& name) { return store.load(fsName(name), true); };
+    how.load = [load](const std::string& name) { return load(fsName(name), 1); };
     how.border = rows.back();
     return how;
   }
@@ -165,6 +168,30 @@ bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
                const std::function<bool()>& apply, bool toResult = true, bool* stopped = nullptr);
 
+// Where a file operation clears the screen: once the file was found
+// readable (and only then), or right after its name was typed.
+enum class ClearScreen { AfterCheck, BeforeCheck };
+// Where the message of an entry that stops the file goes.
+enum class StopSaid { ScreenAndResult, ScreenOnly };
+
+// A deletion or modification file asked for by its name, as a program asks
+// and says it.
+struct FileOperation {
+  const char* kind = "";                 // "удаления", "модификации"
+  std::string cannotOpen{};              // to the screen for a working file's name or a file that cannot be read
+  std::function<std::string()> askName{};  // the name asked and typed; empty: askFileName()
+  ClearScreen clear = ClearScreen::AfterCheck;
+  StopSaid stopSaid = StopSaid::ScreenAndResult;
+  std::function<void()> opened{};        // written once the file was found readable, before its entries
+};
+
+// The whole file operation: the name asked, a working file's name refused
+// and a file that cannot be read said with `cannotOpen` (false), otherwise
+// the file applied by applyFile above (true).
+bool applyFile(const FileOperation& op,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply, bool* stopped = nullptr);
+
 // One record as a table row to the screen and then to the result file.
 template <class Rec>
 void showRow(const Rec& r) {
@@ -174,12 +201,12 @@ void showRow(const Rec& r) {
 
 // A whole table: the header rows but the last (to the result file and the
 // screen), each record as a row, then the bottom border (the last row) with
-// or without a line end on the screen and in the result file.
+// a line end where `end` says.
 template <class Range>
-void showTable(const std::vector<const char*>& rows, const Range& recs, bool screenNewline, bool resultNewline) {
+void showTable(const std::vector<const char*>& rows, const Range& recs, LineEnd end) {
   shap(rows);
   for (const auto& r : recs) showRow(r);
-  closeTable(rows, screenNewline, resultNewline);
+  closeTable(rows, end);
 }
 
 // The position of a typed text key in a registry of text keys.

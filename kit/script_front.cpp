@@ -7,6 +7,7 @@
 
 #include "cp866.h"
 #include "frontends.h"
+#include "keys.h"
 
 namespace kit {
 namespace {
@@ -40,16 +41,7 @@ class ScriptFrontend : public Frontend {
     bool afterCr = lastCr_;
     lastCr_ = u == '\r';
     if (u == '\n' && afterCr) return;  // CR LF is one Enter
-    if (u == '\r' || u == '\n')
-      queued_.push_back(kEnter);
-    else if (u == 127 || u == 8)
-      queued_.push_back(kBackspace);
-    else if (u < 0x80)
-      queued_.push_back(int(u));
-    else {
-      int c = unicodeToCp866(u);
-      queued_.push_back(c < 0 ? kNoKey : c);
-    }
+    queued_.push_back(keyOfCharacter(u));
   }
 
   bool nextByte(unsigned char& b) {

@@ -553,7 +553,7 @@ int Run::main() {
       finish();
       return 1;
     }
-    outcome_ = store_.load(dataFile_.source(), false);
+    outcome_ = cfg_.load ? cfg_.load(dataFile_.source(), 0) : store_.load(dataFile_.source(), false);
     store_.markUnchanged();
     if (!outcome_.opened) {
       endFiles();

@@ -37,23 +37,6 @@ void shap(const std::vector<const char*>& rows);
 void toScreenThenResult(const std::string& s);
 void toResultThenScreen(const std::string& s);
 
-// The confirmation of an addition, asked until the answer is y or n: each
-// asking clears the screen and puts the heading and the record (its table
-// row) into the result file again.
-template <class Rec>
-bool confirmAddition(const Rec& r) {
-  for (;;) {
-    clrscr();
-    outRes << "\nДобавление записи:\n"_cp;
-    outScr << r;
-    outRes << r;
-    cputs("Добавлять запись ( y/n )?"_cp);
-    int k = getch();
-    if (k == 'y') return true;
-    if (k == 'n') return false;
-  }
-}
-
 enum class NameEntry { Line, Word, Fixed };
 
 struct MenuItem {
@@ -71,6 +54,9 @@ struct ShellConfig {
   std::string fixedName;              // with NameEntry::Fixed
   std::size_t nameLimit = 12;         // characters of a typed data file name
   StoreBase* store = nullptr;         // the program's group store: loaded at start, written back at the end
+  // The program's loader by its own name, `load(source, echo)`: the data
+  // file is loaded through it without echo; nullptr: the store's own load.
+  LoadOutcome (*load)(const FileSource& src, int echo) = nullptr;
   std::string loadFailure;            // the message when the data file cannot be opened
   bool clearBeforeFailure = false;
   std::function<void()> afterLoad;
@@ -87,10 +73,10 @@ struct ShellConfig {
     // A text file the program reads: its columns are listed from the layout
     // its reader uses, so the help and the reader cannot disagree.
     struct File {
-      std::string title;               // the heading ("Файл удалений")
-      std::string use;                 // where it is asked for and what one entry does
+      std::string title{};               // the heading ("Файл удалений")
+      std::string use{};                 // where it is asked for and what one entry does
       const LayoutBase* layout = nullptr;  // its entries' columns; nullptr: the data file's own
-      std::string notes;               // what else to know, paragraphs separated by "\n\n"
+      std::string notes{};               // what else to know, paragraphs separated by "\n\n"
     };
     std::string program;             // the command's name (default: the name it was started by)
     std::string summary;             // one line: what it is (default: the longest title text)

@@ -14,13 +14,18 @@ namespace {
 constexpr std::size_t kHold = 1 << 14;
 }
 
-bool CrLfBuf::put(char c) {
+bool CrLfBuf::begin() {
   if (fd_ < 0 || error_ != 0) return false;
   wrote = true;
   if (bomPending) {
     bomPending = false;
     held_ += kUtf8Bom;
   }
+  return true;
+}
+
+bool CrLfBuf::put(char c) {
+  if (!begin()) return false;
   if (c == '\n') held_ += '\r';
   unsigned char b = static_cast<unsigned char>(c);
   if (utf8 && b >= 0x80) {
@@ -58,13 +63,7 @@ CrLfBuf::int_type CrLfBuf::overflow(int_type c) {
 // Runs of characters that need no change go on whole; a line end (and, in
 // UTF-8, a character past ASCII) is put in its written form between them.
 std::streamsize CrLfBuf::xsputn(const char* s, std::streamsize n) {
-  if (n <= 0) return 0;
-  if (fd_ < 0 || error_ != 0) return 0;
-  wrote = true;
-  if (bomPending) {
-    bomPending = false;
-    held_ += kUtf8Bom;
-  }
+  if (n <= 0 || !begin()) return 0;
   std::size_t total = std::size_t(n), done = 0;
   while (done < total) {
     const char* p = s + done;

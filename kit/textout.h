@@ -45,6 +45,9 @@ class CrLfBuf : public std::streambuf {
   int sync() override { return error_ == 0 ? 0 : -1; }
 
  private:
+  // Whether anything can be written now; the byte-order mark held first
+  // where it is still due.
+  bool begin();
   bool put(char c);
   bool drain();
   int fd_ = -1;

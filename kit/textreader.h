@@ -67,6 +67,9 @@ class TextReader {
   // than a digit stands there (or a line end, unless `crossLines`), or when
   // its value needs more than 18 digits.
   Got number(long& v, bool crossLines);
+  // The same number for a 16-bit field: Bad too when it lies outside
+  // -32768..32767 (`v` is then left as it was).
+  Got number16(int16_t& v, bool crossLines, long* read = nullptr);
   // Up to `width` characters from here, stopping before a line end. Bad for
   // a NUL among them.
   Got column(std::string& s, std::size_t width);
@@ -227,6 +230,16 @@ inline TextReader::Got TextReader::number(long& v, bool crossLines) {
   }
   if (digits > kMostDigits) return Bad;
   v = neg ? -static_cast<long>(acc) : static_cast<long>(acc);
+  return Ok;
+}
+
+inline TextReader::Got TextReader::number16(int16_t& v, bool crossLines, long* read) {
+  long n = 0;
+  Got g = number(n, crossLines);
+  if (g != Ok) return g;
+  if (read) *read = n;
+  if (n < INT16_MIN || n > INT16_MAX) return Bad;
+  v = static_cast<int16_t>(n);
   return Ok;
 }
 

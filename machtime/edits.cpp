@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clock.h"
+#include "addition.h"
 #include "console.h"
 #include "fields.h"
 #include "machtime.h"
@@ -16,7 +17,7 @@ namespace machtime {
 
 namespace {
 
-void addFromFile() { kit::addFromFile(kit::FileAddition::into(store, sh)); }
+void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, MakeBinFiles)); }
 
 // Code, date and times are single words in the data file: a blank in one
 // would split it there.
@@ -60,14 +61,7 @@ void addFromKeyboard() {
   kit::setText(str.t2, askTime("Введите время окончания работы ( ЧЧ-ММ ): \n"_cp));
   str.inter = int16_t(DiffTime(str.t1, str.t2));
 
-  if (!kit::confirmAddition(str)) {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-    return;
-  }
-  if (!store.append(str)) return;
-  kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  kit::getch();
+  kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::RefusalInResult);
 }
 
 void notFound(const std::string& tfio) { kit::toScreenThenResult("Программист не найден - "_cp + tfio + "\n"); }
@@ -85,8 +79,7 @@ bool deleteLine(int16_t tne, const std::string& tfio) {
   std::cout << "\nПоиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
     if (tfio != r.fio) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     std::cout << "Запись удалена!\n"_cp;
     kit::outRes << "\nЗапись удалена!\n"_cp;
     kit::outRes.flush();
@@ -97,13 +90,6 @@ bool deleteLine(int16_t tne, const std::string& tfio) {
 }
 
 void deleteByFile() {
-  std::string name = kit::askFileName();
-  if (kit::refuseWorkingFile(name, "удаления"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНе удается открыть файл!\n"_cp;
-    kit::getch();
-    return;
-  }
-  kit::clrscr();
   // A machine number, then the name in the 17 characters right after it
   // (fewer where the line ends), blanks around it trimmed. A number that is
   // not one or is beyond 16 bits, or more text after the name's column,
@@ -112,7 +98,7 @@ void deleteByFile() {
   int16_t tne = 0;
   std::string tfio;
   kit::applyFile(
-      kit::fsName(name), "удаления"_cp,
+      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
       [&](kit::TextReader& in, long& badLine) {
         kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
         tne = entry.ne;
@@ -139,8 +125,7 @@ void deleteByKeyboard() {
   std::cout << "Поиск записей для удаления:\n"_cp;
   std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
     if (tfio != r.fio) return false;
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
     kit::outRes << "Запись удалена\n"_cp;
     kit::outRes.flush();
     std::cout << "Запись удалена!\n"_cp;
@@ -155,6 +140,6 @@ void deleteByKeyboard() {
 
 void Dop() { kit::chooseAddition(addFromKeyboard, addFromFile); }
 
-void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard, true); }
+void Udalenie() { kit::chooseDeletion(deleteByFile, deleteByKeyboard, "Esc - в главное меню"_cp); }
 
 }  // namespace machtime

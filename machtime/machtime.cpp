@@ -40,18 +40,14 @@ const kit::Layout<Deletion> deletionLayout(
     },
     nullptr, true);
 
-namespace {
-Store::Setup setup() {
-  Store::Setup s{&layout, [](const Tstr& r) { return r.ne; }, kit::numberName};
-  s.onRead = [](Tstr& r) {
-    r.inter = int16_t(DiffTime(r.t1, r.t2));
-    return true;
-  };
-  return s;
-}
-}  // namespace
-
-Store store(setup());
+Store store({.layout = &layout,
+             .keyOf = [](const Tstr& r) { return r.ne; },
+             .fileName = kit::numberName,
+             .onRead =
+                 [](Tstr& r) {
+                   r.inter = int16_t(DiffTime(r.t1, r.t2));
+                   return true;
+                 }});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -71,18 +67,14 @@ int DiffTime(const char* t1, const char* t2) {
 
 std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout.row(os, r); }
 
-kit::LoadOutcome MakeBinFiles(const std::string& fn, int show_rec) {
-  return store.load(kit::fsName(fn), show_rec != 0);
+kit::LoadOutcome MakeBinFiles(const kit::FileSource& src, int show_rec) {
+  return store.load(src, show_rec != 0);
 }
 
 void shap() { kit::shap(sh); }
 
 kit::KeyPrompt evmPrompt(const char* first) {
-  kit::KeyPrompt p;
-  p.first = first;
-  p.label = "Имеются ЭВМ: "_cp;
-  p.none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp;
-  return p;
+  return {.first = first, .label = "Имеются ЭВМ: "_cp, .none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp};
 }
 
 std::optional<int16_t> ChooseEvm(const char* prompt, bool waitWhenNone) {
@@ -103,10 +95,9 @@ void Prosmotr() {
   // longest first; equal lengths in the exchange procedure's order
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return a.inter < b.inter; });
   for (const Tstr& r : strmas) {
-    kit::outScr << r;
-    kit::outRes << r;
+    kit::showRow(r);
   }
-  kit::closeTable(sh, false, true);
+  kit::closeTable(sh, kit::LineEnd::InResult);
 }
 
 }  // namespace machtime

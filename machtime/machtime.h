@@ -25,9 +25,9 @@ struct Tstr {
   int16_t inter;   // length of the visit in minutes, from t1 and t2
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 58, "a record is 58 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 58;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 58 bytes in a group file");
 
 // One entry of the visit counts: a programmer and the number of visits.
 struct TStr1 {
@@ -70,9 +70,9 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r);
 // The loader: a data file (or an addition file, same format) into the group
 // files; each record gets its length; with show_rec each record stored is
 // also written as a table row.
-kit::LoadOutcome MakeBinFiles(const std::string& fn, int show_rec);
+kit::LoadOutcome MakeBinFiles(const kit::FileSource& src, int show_rec);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The machine list under a prompt: "Имеются ЭВМ: 12, 3. "
 kit::KeyPrompt evmPrompt(const char* first);

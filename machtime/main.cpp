@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
              "\n\n  Введите имя файла данных, или просто нажмите Enter для выхода: "_cp};
   c.entry = kit::NameEntry::Line;
   c.store = &store;
+  c.load = MakeBinFiles;
   c.loadFailure = "\nНе удается открыть файл данных!\n"_cp;
   c.drawMenu = [] {
     std::cout << "\n\n\n\n\n\tМеню:\n\n"_cp
@@ -27,11 +28,11 @@ int main(int argc, char** argv) {
               << "5. Определение ЭВМ с мин. и макс. временем загрузки\n"_cp;
   };
   c.items = {
-      {'1', Prosmotr},
-      {'2', Dop, false, false},
-      {'3', Udalenie, false, false},
-      {'4', Vihods, false, false},
-      {'5', VremyaZagr},
+      {.key = '1', .run = Prosmotr},
+      {.key = '2', .run = Dop, .pause = false},
+      {.key = '3', .run = Udalenie, .pause = false},
+      {.key = '4', .run = Vihods, .pause = false},
+      {.key = '5', .run = VremyaZagr},
   };
   c.help.summary = "учет работы программистов на ЭВМ вычислительного центра"_cp;
   c.help.about =
@@ -46,15 +47,14 @@ int main(int argc, char** argv) {
       "времени конца останавливает загрузку на своем номере строки."_cp;
   c.help.groupedBy = "по номеру ЭВМ"_cp;
   c.help.entries = {
-      {"Файл дополнений"_cp,
-       "Пункт 2, затем 2: каждый выход файла добавляется к своей машине (новый номер - новая машина) и "
-       "показывается строкой таблицы. Пример - examples/machtime/dopoln.txt."_cp,
-       nullptr, ""},
-      {"Файл удалений"_cp,
-       "Пункт 3, затем 1: по каждой строке удаляются все выходы программиста на машину; неизвестная машина или "
+      {.title = "Файл дополнений"_cp,
+       .use = "Пункт 2, затем 2: каждый выход файла добавляется к своей машине (новый номер - новая машина) и "
+       "показывается строкой таблицы. Пример - examples/machtime/dopoln.txt."_cp},
+      {.title = "Файл удалений"_cp,
+       .use = "Пункт 3, затем 1: по каждой строке удаляются все выходы программиста на машину; неизвестная машина или "
        "имя, которого на ней нет, сообщаются, и файл читается дальше. Пример - examples/machtime/udal.txt."_cp,
-       &deletionLayout,
-       "Строка, которая не число и имя, останавливает чтение с номером строки; сделанное до нее остается."_cp},
+       .layout = &deletionLayout,
+       .notes = "Строка, которая не число и имя, останавливает чтение с номером строки; сделанное до нее остается."_cp},
   };
   c.help.example = "printf 'evm.dat\\n112\\n \\033' | machtime";
   c.help.exampleAbout =

@@ -29,9 +29,8 @@ bool applyChange(const Change& c) {
     std::cout << "\nМодификация:\n"_cp;
     kit::showRow(r);
     std::memcpy(r.zp, c.zp, sizeof r.zp);
-    kit::outScr << r;
+    kit::showRow(r);
     std::cout << '\n';
-    kit::outRes << r;
     return true;
   });
   if (!changed) return false;
@@ -42,21 +41,21 @@ bool applyChange(const Change& c) {
 void modifyFromFile() {
   kit::outRes << "\n\nМодификация из файла: \n"_cp;
   kit::outRes.flush();
-  std::string name = kit::askFileName(kit::Cin);
-  kit::clrscr();
   Change c{};
   bool failed = false;
   // A line that is cut short, holds anything else than its three salaries
   // after the name, or a number beyond its 16-bit field, cannot be read.
-  bool opened = !kit::refuseWorkingFile(name, "модификации"_cp) && kit::applyFile(
-      kit::fsName(name), "модификации"_cp,
+  bool opened = kit::applyFile(
+      {.kind = "модификации"_cp,
+       .cannotOpen = "\nНеверно задан файл!\n"_cp,
+       .askName = [] { return kit::askFileName(kit::Cin); },
+       .clear = kit::ClearScreen::BeforeCheck},
       [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
       [&] {
         failed = !applyChange(c);
         return !failed;
       });
   if (!opened) {
-    std::cout << "\nНеверно задан файл!\n"_cp;
     kit::getch();
     return;
   }

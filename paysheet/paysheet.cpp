@@ -31,8 +31,10 @@ const kit::Layout<Change> changeLayout(
     },
     nullptr, true);
 
-Store store({&layout, [](const Tstr& r) { return r.no; }, kit::numberName, kit::Counters::None,
-             [](std::ostream& os, const Tstr& r) -> std::ostream& { return os << r; }});
+Store store({.layout = &layout,
+             .keyOf = [](const Tstr& r) { return r.no; },
+             .fileName = kit::numberName,
+             .row = [](std::ostream& os, const Tstr& r) -> std::ostream& { return os << r; }});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
@@ -56,10 +58,7 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r) {
 void shap() { kit::shap(sh); }
 
 std::optional<int16_t> chooseOtdel(const char* first) {
-  kit::KeyPrompt p;
-  p.first = first;
-  p.label = "Имеются отделы: "_cp;
-  return kit::askKey(store.registry(), p);
+  return kit::askKey(store.registry(), {.first = first, .label = "Имеются отделы: "_cp});
 }
 
 void Prosmotr() {
@@ -74,7 +73,7 @@ void Prosmotr() {
   // The largest quarterly total first.
   kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return summa(a) < summa(b); });
   for (const Tstr& r : strmas) kit::showRow(r);
-  kit::closeTable(sh, false, true);
+  kit::closeTable(sh, kit::LineEnd::InResult);
 }
 
 }  // namespace pay

@@ -25,9 +25,9 @@ struct Tstr {
   int16_t tn;     // personnel number
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 48, "a record is 48 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 48;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 48 bytes in a group file");
 // Characters of the name and position columns of a line.
 inline constexpr std::size_t kColumn = 18;
 
@@ -65,7 +65,7 @@ inline int32_t summa(const Tstr& st) { return int32_t(st.zp[0]) + st.zp[1] + st.
 // then a flush.
 std::ostream& operator<<(std::ostream& os, const Tstr& r);
 
-void shap();
+void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
 // The department prompt: `first` and the list of departments, then the
 // number, all of it again until a registered department is typed. With no

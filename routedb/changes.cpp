@@ -52,8 +52,7 @@ void Poisk() {
   long found = 0;
   if (!store.forEachAll([&](const Tstr& r) {
         if (tr != r.r || ttime != r.time || r.cost != tcost) return;
-        kit::outRes << r;
-        kit::outScr << r;
+        kit::showRow(r);
         ++found;
       }))
     return;
@@ -93,8 +92,7 @@ void ModifFromKeyboard() {
   std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
     if (what == '1' ? r.nr != tnr : tr != r.r) return false;
     kit::clrscr();
-    kit::outRes << r;
-    kit::outScr << r;
+    kit::showRow(r);
     if (what == '1') {
       std::cout << "\nВведите новое время вылета: "_cp;
       kit::setText(r.time, kit::StdIn.word(flight::kTimeMax, false));
@@ -103,8 +101,7 @@ void ModifFromKeyboard() {
       r.cost = kit::ReadNum16AtCursor();
     }
     std::cout << "\n";
-    kit::outRes << r;
-    kit::outScr << r;
+    kit::showRow(r);
     kit::toResultThenScreen("\nЗапись модифицирована!\n"_cp);
     return true;
   });
@@ -112,21 +109,23 @@ void ModifFromKeyboard() {
 }
 
 void ModifFromFile() {
-  kit::clrscr();
-  std::cout << "Введите имя файла с данными для модификации: \n"_cp;
-  std::string name = kit::StdIn.word(12, false);
-  kit::clrscr();
-  if (kit::refuseWorkingFile(name, "модификации"_cp) || !kit::canRead(kit::fsName(name))) {
-    std::cout << "\nНеверно указан файл!\n"_cp;
-    return;
-  }
-  kit::outRes << "\n\nМодификация из файла: \n"_cp;
-  kit::outRes.flush();
-
   std::string ap;
   int16_t v[2] = {0, 0};  // flight number, new price
   kit::applyFile(
-      kit::fsName(name), "модификации"_cp,
+      {.kind = "модификации"_cp,
+       .cannotOpen = "\nНеверно указан файл!\n"_cp,
+       .askName =
+           [] {
+             kit::clrscr();
+             std::cout << "Введите имя файла с данными для модификации: \n"_cp;
+             return kit::StdIn.word(12, false);
+           },
+       .clear = kit::ClearScreen::BeforeCheck,
+       .opened =
+           [] {
+             kit::outRes << "\n\nМодификация из файла: \n"_cp;
+             kit::outRes.flush();
+           }},
       [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, v, 2); },
       [&] {
         long found = 0;

@@ -33,7 +33,12 @@ int main(int argc, char** argv) {
               << "6. Определение самых дорогих и самых дешевых рейсов\n"_cp;
   };
   c.items = {
-      {'1', Prosmotr}, {'2', Poisk}, {'3', ModifFromKeyboard}, {'4', ModifFromFile}, {'5', NearFarRaces}, {'6', MoneyRaces},
+      {.key = '1', .run = Prosmotr},
+      {.key = '2', .run = Poisk},
+      {.key = '3', .run = ModifFromKeyboard},
+      {.key = '4', .run = ModifFromFile},
+      {.key = '5', .run = NearFarRaces},
+      {.key = '6', .run = MoneyRaces},
   };
   c.help.summary = "рейсы аэропортов: поиск, модификация, крайние значения"_cp;
   c.help.about =
@@ -46,12 +51,12 @@ int main(int argc, char** argv) {
   c.help.data.use = "Пример - examples/routedb/reisy.dat (тот же, что у flightdb)."_cp;
   c.help.groupedBy = "по аэропорту"_cp;
   c.help.entries = {
-      {"Файл модификации"_cp,
-       "Пункт 4 (имя файла - не более 12 символов): каждый рейс, который подходит, показывается до и после; цена, "
+      {.title = "Файл модификации"_cp,
+       .use = "Пункт 4 (имя файла - не более 12 символов): каждый рейс, который подходит, показывается до и после; цена, "
        "равная старой, и строка, которая ни к одному рейсу не подходит, сообщаются, и файл читается дальше. "
        "Пример - examples/routedb/modif.txt."_cp,
-       &flight::changeLayout,
-       "Ошибка (слово длиннее поля, не число или число вне -32768..32767, файл кончился посреди записи) "
+       .layout = &flight::changeLayout,
+       .notes = "Ошибка (слово длиннее поля, не число или число вне -32768..32767, файл кончился посреди записи) "
        "останавливает чтение с номером строки; изменения до нее остаются."_cp},
   };
   c.help.example = "printf 'reisy.dat\\n11\\n \\033' | routedb";

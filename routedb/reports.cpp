@@ -26,14 +26,14 @@ bool table(Listed listed) {
   bool read = store.forEachAll([&](const Tstr& r) {
     if (listed(r)) kit::showRow(r);
   });
-  kit::closeTable(flight::sh, false, false);
+  kit::closeTable(flight::sh, kit::LineEnd::None);
   return read;
 }
 
 }  // namespace
 
 void Prosmotr() {
-  flight::viewAirport([](const Tstr& a, const Tstr& b) { return kit::textCompare(a.time, b.time) > 0; }, false);
+  flight::viewAirport([](const Tstr& a, const Tstr& b) { return kit::textCompare(a.time, b.time) > 0; }, kit::LineEnd::None);
 }
 
 void NearFarRaces() {

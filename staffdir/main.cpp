@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   c.entry = kit::NameEntry::Word;
   c.nameLimit = 9;
   c.store = &store;
+  c.load = WriteBinary;
   c.loadFailure = "Не удается открыть файл!"_cp;
   c.afterLoad = [] {
     store.registry().resetCounters();  // the load counted every record it stored
@@ -37,10 +38,10 @@ int main(int argc, char** argv) {
               << "\t Esc - выход "_cp;
   };
   c.items = {
-      {kit::kEnter, Prosmotr, false, true},
-      {'1', Dop, true, false},
-      {'2', NewRecords, true, true},
-      {'3', Poisk, true, true},
+      {.key = kit::kEnter, .run = Prosmotr},
+      {.key = '1', .run = Dop, .clearBefore = true, .pause = false},
+      {.key = '2', .run = NewRecords, .clearBefore = true},
+      {.key = '3', .run = Poisk, .clearBefore = true},
   };
   c.help.summary = "учет сотрудников отделов: добавление и его подсчет"_cp;
   c.help.about =
@@ -52,11 +53,10 @@ int main(int argc, char** argv) {
   c.help.data.use = "Пример - examples/staffdir/staff.dat (тот же, что у staffreg)."_cp;
   c.help.groupedBy = "по номеру отдела"_cp;
   c.help.entries = {
-      {"Файл дополнений"_cp,
-       "Пункт 1, затем 2 (имя файла - не более 12 символов): каждый сотрудник файла добавляется в свой отдел "
+      {.title = "Файл дополнений"_cp,
+       .use = "Пункт 1, затем 2 (имя файла - не более 12 символов): каждый сотрудник файла добавляется в свой отдел "
        "(новый номер - новый отдел) и показывается строкой таблицы, затем число добавленных. Строка, которую не "
-       "удается прочитать, останавливает файл с номером строки. Пример - examples/staffdir/dopoln.txt."_cp,
-       nullptr, ""},
+       "удается прочитать, останавливает файл с номером строки. Пример - examples/staffdir/dopoln.txt."_cp},
   };
   c.help.example = "printf 'staff.dat\\n\\n3\\n \\033' | staffdir";
   c.help.exampleAbout =

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "addition.h"
 #include "prompts.h"
 #include "shell.h"
 
@@ -16,8 +17,8 @@ namespace staffdir {
 employee::Store store(employee::storeSetup([](Tstr&, int pos) { ++newrecs(pos); }));
 Tstr& str = store.rec();
 
-kit::LoadOutcome WriteBinary(const std::string& fname, int show_rec) {
-  return store.load(kit::fsName(fname), show_rec != 0);
+kit::LoadOutcome WriteBinary(const kit::FileSource& src, int show_rec) {
+  return store.load(src, show_rec != 0);
 }
 
 void Prosmotr() {
@@ -87,20 +88,18 @@ void addFromKeyboard() {
   str.godR = askInRange("Введите год рождения:\n"_cp, 1800, 9999);
   str.oklad = askInRange("Введите оклад:\n"_cp, 1, 32000);
   str.tn = askInRange("Введите табельный номер:\n"_cp, 1, 32000);
-  if (kit::confirmAddition(str)) {
-    std::optional<int> pos = store.append(str);
-    if (!pos) return;  // said on the screen already
-    ++newrecs(*pos);
-    kit::toScreenThenResult("\nЗапись добавлена!\n"_cp);
-  } else {
-    kit::outRes << "\nОтказ от добавления.\n"_cp;
-    kit::outRes.flush();
-  }
-  kit::getch();
+  kit::addConfirmed(
+      str,
+      [] {
+        std::optional<int> pos = store.append(str);
+        if (pos) ++newrecs(*pos);
+        return pos.has_value();
+      },
+      kit::AdditionEnd::KeyAfterEither);
 }
 
 void addFromFile() {
-  kit::FileAddition how = kit::FileAddition::into(store, employee::sh);
+  kit::FileAddition how = kit::FileAddition::into(employee::sh, WriteBinary);
   how.heading = "Дополнение:\n"_cp;
   how.summary = [](int n) { return "\nДополнено "_cp + std::to_string(n) + " записей. \n"_cp; };
   kit::addFromFile(how);

@@ -21,7 +21,7 @@ inline int32_t& newrecs(int pos) { return store.registry().counter(pos); }
 
 // The loader: a file in the data file's layout into the group files, each
 // record stored counted in newrecs; with show_rec also written as a row.
-kit::LoadOutcome WriteBinary(const std::string& fname, int show_rec);
+kit::LoadOutcome WriteBinary(const kit::FileSource& src, int show_rec);
 
 void Prosmotr();    // Enter: view a department, ordered by personnel number
 void Dop();         // 1: add from the keyboard or from a file

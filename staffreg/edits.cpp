@@ -38,11 +38,6 @@ constexpr std::size_t kDeletionFileName = 9;
 constexpr std::size_t kModificationFileName = 12;
 
 // A file name typed as one word through Cin, on a cleared screen.
-std::string askFileName(std::size_t max) {
-  kit::clrscr();
-  std::cout << "Введите имя файла:\n"_cp;
-  return kit::Cin.word(max, false);
-}
 
 // ---- deletion ----
 
@@ -69,26 +64,23 @@ bool deleteByFileLine(int16_t tno, const std::string& tfio) {
 }
 
 void deleteByFile() {
-  std::string filename = askFileName(kDeletionFileName);
-  if (kit::refuseWorkingFile(filename, "удаления"_cp) || !kit::canRead(kit::fsName(filename))) {
-    std::cout << "\nНеверно указан файл!\n"_cp;
-    return;
-  }
-  kit::clrscr();
   // Each line: a department number, then the name, the rest of the line
   // (a rest longer than a field is no stored name: it matches nobody).
   Deletion entry{};
   int16_t tno = 0;
   std::string tfio;
   kit::applyFile(
-      kit::fsName(filename), "удаления"_cp,
+      {.kind = "удаления"_cp,
+       .cannotOpen = "\nНеверно указан файл!\n"_cp,
+       .askName = [] { return kit::askFileName(kit::Cin, kDeletionFileName); },
+       .stopSaid = kit::StopSaid::ScreenOnly},
       [&](kit::TextReader& in, long& badLine) {
         kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
         tno = entry.no;
         tfio = entry.fio;
         return g;
       },
-      [&] { return deleteByFileLine(tno, tfio); }, false);
+      [&] { return deleteByFileLine(tno, tfio); });
 }
 
 void deleteByKeyboard() {
@@ -125,18 +117,16 @@ void deleteByKeyboard() {
 // ---- modification ----
 
 void modifyByFile() {
-  std::string filename = askFileName(kModificationFileName);
-  kit::clrscr();
-  if (kit::refuseWorkingFile(filename, "модификации"_cp) || !kit::canRead(kit::fsName(filename))) {
-    std::cout << "\nНеверно задан файл!\n"_cp;
-    return;
-  }
   // Each line: a department number, the name in the 17 characters right
   // after it, the old salary and the new one.
   Change entry{};
   bool failed = false, stopped = false;
-  kit::applyFile(
-      kit::fsName(filename), "модификации"_cp,
+  bool applied = kit::applyFile(
+      {.kind = "модификации"_cp,
+       .cannotOpen = "\nНеверно задан файл!\n"_cp,
+       .askName = [] { return kit::askFileName(kit::Cin, kModificationFileName); },
+       .clear = kit::ClearScreen::BeforeCheck,
+       .stopSaid = kit::StopSaid::ScreenOnly},
       [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, entry, badLine); },
       [&] {
         int16_t tno = entry.no, toklad = entry.oklad[0], noklad = entry.oklad[1];
@@ -160,8 +150,8 @@ void modifyByFile() {
         if (changed == 0) std::cout << tno << " " << tfio << " " << toklad << " - запись не найдена!\n"_cp;
         return true;
       },
-      false, &stopped);
-  if (failed || stopped) return;
+      &stopped);
+  if (!applied || failed || stopped) return;
   std::cout << "\nМодификация завершена!\n"_cp;
 }
 

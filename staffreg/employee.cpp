@@ -41,9 +41,11 @@ std::ostream& operator<<(std::ostream& os, const Tstr& r) { return layout().row(
 void shap() { kit::shap(sh); }
 
 Store::Setup storeSetup(std::function<void(Tstr&, int)> onStored) {
-  Store::Setup s{&layout(), [](const Tstr& r) { return r.no; }, kit::depName, kit::Counters::Program};
-  s.onStored = std::move(onStored);
-  return s;
+  return {.layout = &layout(),
+          .keyOf = [](const Tstr& r) { return r.no; },
+          .fileName = kit::depName,
+          .counters = kit::Counters::Program,
+          .onStored = std::move(onStored)};
 }
 
 const char* const kNoDepartments = "нет ни одного (файл данных пуст). \n"_cp;
@@ -77,7 +79,7 @@ void view(Store& store, bool (*after)(const Tstr& a, const Tstr& b)) {
   kit::exchangeSort(strmas, after);
   kit::clrscr();
   kit::toScreenThenResult("Отдел "_cp + std::to_string(*no) + "\n");
-  kit::showTable(sh, strmas, false, false);
+  kit::showTable(sh, strmas, kit::LineEnd::None);
 }
 
 void search(Store& store, int16_t no, const std::string& lead, const std::string* position) {
@@ -105,7 +107,7 @@ void search(Store& store, int16_t no, const std::string& lead, const std::string
     }
   });
   if (!read) return;
-  kit::closeTable(sh, false, false);
+  kit::closeTable(sh, kit::LineEnd::None);
   if (i == 0) kit::toResultThenScreen("\nНи один сотрудник не попадает под критерии отбора. \n\n"_cp);
 }
 

@@ -30,9 +30,9 @@ struct Tstr {
   int16_t tn;     // personnel number
 };
 #pragma pack(pop)
-static_assert(sizeof(Tstr) == 45, "a record is 45 bytes in a group file");
 
-inline constexpr int rs = sizeof(Tstr);
+inline constexpr int rs = 45;  // the bytes of one record in a group file
+static_assert(sizeof(Tstr) == rs, "a record is 45 bytes in a group file");
 
 // The name column of a data-file line: its first 17 characters. A longer
 // name cannot be read back from the data file.

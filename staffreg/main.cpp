@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
               << "\t Esc - выход "_cp;
   };
   c.items = {
-      {kit::kEnter, Prosmotr, false, true}, {'1', Udalenie, true, true}, {'2', DelRecords, true, true},
-      {'3', Poisk, true, true},             {'4', Modif, true, true},
+      {.key = kit::kEnter, .run = Prosmotr},
+      {.key = '1', .run = Udalenie, .clearBefore = true},
+      {.key = '2', .run = DelRecords, .clearBefore = true},
+      {.key = '3', .run = Poisk, .clearBefore = true},
+      {.key = '4', .run = Modif, .clearBefore = true},
   };
   c.help.summary = "учет сотрудников отделов: удаление и его подсчет"_cp;
   c.help.about =
@@ -50,16 +53,16 @@ int main(int argc, char** argv) {
       "заходит за 17-й столбец, останавливает загрузку на своем номере."_cp;
   c.help.groupedBy = "по номеру отдела"_cp;
   c.help.entries = {
-      {"Файл удалений"_cp,
-       "Пункт 1, затем 1 (имя файла - не более 9 символов): по каждой строке удаляются все сотрудники отдела с "
+      {.title = "Файл удалений"_cp,
+       .use = "Пункт 1, затем 1 (имя файла - не более 9 символов): по каждой строке удаляются все сотрудники отдела с "
        "этим именем; несуществующий отдел сообщается, и файл читается дальше. Что сделано - только на экране. "
        "Пример - examples/staffreg/udal.txt."_cp,
-       &deletionLayout, ""},
-      {"Файл модификации"_cp,
-       "Пункт 4, затем 1 (имя файла - не более 12 символов): строка, которая никому не подходит, сообщается. Что "
+       .layout = &deletionLayout},
+      {.title = "Файл модификации"_cp,
+       .use = "Пункт 4, затем 1 (имя файла - не более 12 символов): строка, которая никому не подходит, сообщается. Что "
        "сделано - только на экране. Пример - examples/staffreg/modif.txt."_cp,
-       &changeLayout,
-       "В обоих файлах строка, которую не удается прочитать (буква вместо числа, нет оклада, число больше "
+       .layout = &changeLayout,
+       .notes = "В обоих файлах строка, которую не удается прочитать (буква вместо числа, нет оклада, число больше "
        "32767), останавливает файл с номером строки; сделанное до нее остается."_cp},
   };
   c.help.example = "printf 'staff.dat\\n\\n3\\n \\033' | staffreg";

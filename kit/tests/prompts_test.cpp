@@ -102,8 +102,8 @@ TEST(CloseTable, WritesTheBorderWithTheLineEndsAsked) {
   std::string res = dir + "/res";
   ConsoleOnFakeKeys c;
   kit::outRes.open(res);
-  kit::closeTable({"top", "bottom"}, false, true);
-  kit::closeTable({"top", "end"}, true, false);
+  kit::closeTable({"top", "bottom"}, kit::LineEnd::InResult);
+  kit::closeTable({"top", "end"}, kit::LineEnd::OnScreen);
   kit::outRes.close();
   EXPECT_EQ(e2e::readFile(res), "bottom\r\nend");  // a text file: CR LF line ends
   EXPECT_EQ(row(0), "bottomend");
