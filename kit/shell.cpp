@@ -15,6 +15,7 @@
 #include "openfailure.h"
 #include "sys.h"
 #include "workfiles.h"
+#include "typedinput.h"
 
 namespace kit {
 

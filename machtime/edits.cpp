@@ -9,6 +9,7 @@
 
 #include "clock.h"
 #include "console.h"
+#include "typedinput.h"
 #include "fields.h"
 #include "machtime.h"
 
