@@ -58,6 +58,11 @@ void toResultThenScreen(const std::string& s) {
   outScr.flush();
 }
 
+StoreReports screenReports() {
+  return {[](const std::string& text) { sayFailure(text); }, &outScr, &outRes,
+          [](const TextEncoding& e) { outRes.setEncoding(e); }};
+}
+
 namespace {
 
 // Held from the start of the run to the end of the process.
@@ -81,7 +86,11 @@ void sayOnTerminal(const std::string& cp866) {
 // One run of a program, from the data file name to the end.
 class Run {
  public:
-  explicit Run(const ShellConfig& c) : cfg_(c), store_(*c.store) {}
+  explicit Run(const ShellConfig& c) : cfg_(c), store_(*c.store) {
+    // The store's failures are said the moment they happen, between what the
+    // screen and the result file show before and after them.
+    store_.reportTo(screenReports());
+  }
   int main();
 
  private:
