@@ -15,42 +15,27 @@
 #include "datafile.h"
 #include "e2e.h"
 #include "fake_keys.h"
+#include "in_folder.h"
 #include "layout.h"
 #include "leaving.h"
 #include "lock.h"
+#include "small_record.h"
 #include "store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-#pragma pack(push, 1)
-struct R {
-  int16_t n;
-  char name[6];
-};
-#pragma pack(pop)
-const kit::Layout<R> kLayout({kit::num(&R::n).write(4).cell("|", 3), kit::col(&R::name, 5).write(5).cell("|", 6)},
-                             "|", true);
-using S = kit::GroupStore<R, int16_t>;
-R make(int16_t n, const char* name) {
-  R r{};
-  r.n = n;
-  std::strncpy(r.name, name, sizeof r.name - 1);
-  return r;
-}
+using small_record::make;
+using small_record::R;
+using small_record::S;
 
 const std::string kLoaded = "   4    a\r\n   9    b\r\n";
 const std::string kWithC = "   4    a\r\n   4    c\r\n   9    b\r\n";
 
 // A run loaded from "d.txt", its console on fake keys, and its leaving.
-class Leave : public ::testing::Test {
+class Leave : public InFolder {
  protected:
-  void SetUp() override {
-    dir = e2e::tempDir();
-    old = fs::current_path();
-    fs::current_path(dir);
-  }
   void TearDown() override {
     leaving_.reset();
     if (store) store->removeFiles();
@@ -58,13 +43,12 @@ class Leave : public ::testing::Test {
     if (data) data->close();
     data.reset();
     locks.releaseAll();
-    fs::current_path(old);
-    fs::remove_all(dir);
+    InFolder::TearDown();
   }
   // Loads `text` as the data file; gives the line the load stopped at.
   long load(const std::string& text) {
     e2e::writeFile("d.txt", text);
-    store = std::make_unique<S>(S::Setup{&kLayout, [](const R& r) { return r.n; }, kit::numberName});
+    store = std::make_unique<S>(small_record::setup());
     data = std::make_unique<kit::DataFile>();
     int err = 0;
     EXPECT_EQ(data->open("d.txt", locks, err), kit::DataFile::Opened::Ok) << err;
@@ -91,8 +75,6 @@ class Leave : public ::testing::Test {
     return t;
   }
 
-  std::string dir;
-  fs::path old;
   ConsoleOnFakeKeys console;
   std::unique_ptr<S> store;
   kit::DirLocks locks;

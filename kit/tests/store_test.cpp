@@ -11,6 +11,7 @@
 
 #include "e2e.h"
 #include "fake_keys.h"
+#include "in_folder.h"
 #include "layout.h"
 #include "shell.h"
 #include "store.h"
@@ -118,17 +119,8 @@ TEST(Layout, RefusesTypedTextsThatWouldRunIntoTheNumberBeforeThem) {
   EXPECT_EQ(kLayout.refusal(&R::w, "1234"), nullptr);      // after a column's blanks
 }
 
-class Store : public ::testing::Test {
+class Store : public InFolder {
  protected:
-  void SetUp() override {
-    dir = e2e::tempDir();
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
   using S = kit::GroupStore<R, int16_t>;
   static S::Setup setup() {
     return {&kLayout, [](const R& r) { return r.n; }, kit::numberName};
@@ -138,8 +130,6 @@ class Store : public ::testing::Test {
     EXPECT_TRUE(s.forEach(pos, [&](const R& r) { v.push_back(r.big); }));
     return v;
   }
-  std::string dir;
-  std::filesystem::path old;
   ConsoleOnFakeKeys console;  // failures are said on the screen and wait for a key
 };
 
