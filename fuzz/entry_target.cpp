@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console.h"
+#include "typedinput.h"
 #include "cp866.h"
 #include "fuzz.h"
 #include "shell.h"

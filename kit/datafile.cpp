@@ -349,4 +349,22 @@ Replacement DataFile::replace(const std::function<bool(int fd, int& err)>& write
   return r;
 }
 
+bool writeInDataEncoding(int fd, int& err, const TextEncoding& enc,
+                         const std::function<bool(bool utf8, const std::function<void(std::string_view)>& seen)>& lines) {
+  if (enc.utf8) return lines(true, nullptr);
+  Utf8Scan scan;
+  std::string head;
+  if (!lines(false, [&](std::string_view text) {
+        if (head.size() < 3) head += text.substr(0, 3 - head.size());
+        scan.feed(text.data(), text.size());
+      }))
+    return false;
+  if (!scan.readAsUtf8(head)) return true;
+  if (sys::lseek(fd, 0, SEEK_SET) != 0 || sys::ftruncate(fd, 0) != 0) {
+    err = errno;
+    return false;
+  }
+  return lines(true, nullptr);
+}
+
 }  // namespace kit

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "lock.h"
 #include "textreader.h"
@@ -64,6 +65,16 @@ bool replaceFile(const std::string& fsPath, const std::function<bool(int fd, int
 // written under in `written`.
 Replacement writeNewFile(const std::string& fsPath, const std::function<bool(int fd, int& err)>& write,
                          std::string& written);
+
+// Writes a data file's lines in the encoding it was loaded in, so that the
+// next load reads the same records: lines(utf8, seen) writes every line into
+// `fd` from its start, in UTF-8 or in code page 866, showing `seen` each
+// piece written (when given). A code-page-866 file whose lines happen to be
+// well-formed UTF-8 as a whole (or begin with its byte-order mark) would be
+// read as UTF-8: it is emptied and written again in UTF-8, which reads back
+// to the same records. False with errno in `err` on failure.
+bool writeInDataEncoding(int fd, int& err, const TextEncoding& enc,
+                         const std::function<bool(bool utf8, const std::function<void(std::string_view)>& seen)>& lines);
 
 // The data file of a run, from the start to the write-back: its name
 // resolved once (every link followed), its folders and the file itself

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.h"
+#include "typedinput.h"
 #include "fields.h"
 #include "registry.h"
 #include "shell.h"

@@ -6,15 +6,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "cp866.h"
 #include "failure.h"
 #include "frontends.h"
+#include "leaving.h"
 #include "lock.h"
 #include "madefiles.h"
 #include "openfailure.h"
 #include "sys.h"
 #include "workfiles.h"
+#include "typedinput.h"
 
 namespace kit {
 
@@ -55,6 +58,11 @@ void toResultThenScreen(const std::string& s) {
   outScr.flush();
 }
 
+StoreReports screenReports() {
+  return {[](const std::string& text) { sayFailure(text); }, &outScr, &outRes,
+          [](const TextEncoding& e) { outRes.setEncoding(e); }};
+}
+
 namespace {
 
 // Held from the start of the run to the end of the process.
@@ -78,7 +86,11 @@ void sayOnTerminal(const std::string& cp866) {
 // One run of a program, from the data file name to the end.
 class Run {
  public:
-  explicit Run(const ShellConfig& c) : cfg_(c), store_(*c.store) {}
+  explicit Run(const ShellConfig& c) : cfg_(c), store_(*c.store) {
+    // The store's failures are said the moment they happen, between what the
+    // screen and the result file show before and after them.
+    store_.reportTo(screenReports());
+  }
   int main();
 
  private:
@@ -92,11 +104,9 @@ class Run {
   void closeResult();
   void checkResult();
   void menu();
-  bool writeBack(std::string& why);
+  Leaving& leaving();
   bool leaveByEsc();
   void leaveAtEnd();
-  bool askHowToLeave(const std::string& head);
-  bool writeSave(bool interactive);
   // Words for the end of the run: on the last screen, and on the terminal
   // once the screen is gone.
   void note(const std::string& text) { words_ += text + "\n"; }
@@ -140,19 +150,24 @@ class Run {
     consoleEnd();
   }
   std::string saveName() const { return FIDS + kSaveSuffix; }
+  void takeLeaving() {
+    if (!leaving_) return;
+    if (leaving_->failed()) status_ = 1;
+    keepFiles_ = leaving_->keepFiles();
+    unread_ = leaving_->unread();
+  }
 
   const ShellConfig& cfg_;
   StoreBase& store_;
   LoadOutcome outcome_;
   std::string data_;  // the data file's name in the file system
   DataFile dataFile_;
+  std::unique_ptr<Leaving> leaving_;  // made at the first leave
   std::vector<std::string> unread_;  // group files the write-back could not read
   dev_t resultDev_ = 0;
   ino_t resultIno_ = 0;
   bool resultFailureSaid_ = false;
-  int writeFailures_ = 0;
   bool keepFiles_ = false;
-  bool noRetry_ = false;  // the write-back failed for a reason another try cannot mend
   int status_ = 0;
   std::string words_;
 };
@@ -369,150 +384,28 @@ void Run::menu() {
   }
 }
 
-// The records of the run under the data file's name with ".save" appended,
-// in the data file's layout, when the data file itself cannot be replaced.
-bool Run::writeSave(bool interactive) {
-  std::vector<std::string> unread;
-  std::string written;
-  Replacement r = writeNewFile(
-      fsName(saveName()), [&](int fd, int& err) { return store_.saveLines(fd, err, unread); }, written);
-  if (!r.done && r.oldKept) {
-    std::string text = "Не удалось записать файл "_cp + saveName() + ": "_cp + r.error + "."_cp;
-    if (interactive)
-      sayFailure(text);
-    else
-      note(text);
-    return false;
-  }
-  status_ = 1;
-  std::string text = "Записи этого запуска сохранены в файле "_cp + utf8ToCp866(written) +
-                     " (в формате файла данных);\nфайл данных "_cp + FIDS + " не заменён."_cp;
-  if (!r.done) text += "\n"_cp + r.error + "."_cp;
-  if (!unread.empty()) {
-    std::string names;
-    for (const std::string& n : unread) names += (names.empty() ? "" : ", ") + utf8ToCp866(n);
-    text += "\nНе удалось прочитать рабочие файлы "_cp + names + ": их записей (от места ошибки) в нём нет."_cp;
-    unread_ = unread;
-  }
-  note(text);
-  return true;
-}
-
-// The question after a second failure, or when the data file must not be
-// replaced: true to leave, false back to the menu.
-bool Run::askHowToLeave(const std::string& head) {
-  for (;;) {
-    clrscr();
-    cputs(head + "\n\n  y - выйти, не заменяя файл данных (изменения этого запуска будут потеряны)\n"
-                 "  s - записать все записи в файл "_cp +
-          saveName() + " и выйти\n  n - вернуться в меню\n"_cp);
-    int k = getch();
-    if (k == 'y') {
-      note("Файл данных "_cp + FIDS + " не заменён; изменения этого запуска не сохранены."_cp);
-      return true;
-    }
-    if (k == 'n') {
-      reopenResult();
-      return false;
-    }
-    if (k == 's' && writeSave(true)) return true;
-  }
-}
-
-// The write-back at the end of the run. True when nothing of the run is
-// left to keep: the data file was written, or the run changed nothing (what
-// applies is noted). False, with the reason, when the run's changes are in
-// the group files only.
-bool Run::writeBack(std::string& why) {
-  struct Finishing {  // the write-back is finished whatever signal comes
-    Finishing() { sys::setFinishing(true); }
-    ~Finishing() { sys::setFinishing(false); }
-  } finishing;
-  if (store_.damaged() || outcome_.badLine) {
-    status_ = 1;
-    noRetry_ = true;
-    why = store_.damaged() ? "рабочие файлы программы повреждены"_cp
-                           : "он прочитан не полностью (ошибка в строке "_cp + std::to_string(outcome_.badLine) + ")";
-    if (store_.changed()) return false;
-    note("Файл данных "_cp + FIDS + " не перезаписан:\n"_cp + why + ".");
-    return true;
-  }
-  std::string changedBy = dataFile_.howChanged();
-  if (!changedBy.empty()) {
-    status_ = 1;
-    noRetry_ = true;
-    why = changedBy;
-    if (store_.changed()) return false;
-    note("Файл данных "_cp + FIDS + " не перезаписан: "_cp + why + ";\nон оставлен как есть."_cp);
-    return true;
-  }
-  why = dataFile_.whyReadOnly();
-  if (!why.empty() && !store_.changed()) return true;  // nothing of the run to write
-  if (why.empty()) {
-    Replacement r = dataFile_.replace([&](int fd, int& err) { return store_.writeLines(fd, err); });
-    if (!r.warning.empty()) {
-      status_ = 1;
-      note("Файл данных "_cp + FIDS + ": "_cp + r.warning + ".");
-    }
-    if (r.done) return true;
-    if (!r.oldKept) {  // the new file is there, only the folder's entry may not be on the disk yet
-      status_ = 1;
-      note("Файл данных "_cp + FIDS + " записан, но: "_cp + r.error + ".");
-      return true;
-    }
-    why = r.error;
-    if (r.changedMeanwhile) {
-      noRetry_ = true;
-      if (!store_.changed()) {
-        status_ = 1;
-        note("Файл данных "_cp + FIDS + " не перезаписан: "_cp + why + ";\nон оставлен как есть."_cp);
-        return true;
-      }
-    }
-  }
-  status_ = 1;
-  if (store_.changed()) return false;
-  note("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
-       ".\nФайл данных оставлен без изменений; записи в этом запуске не менялись."_cp);
-  return true;
+Leaving& Run::leaving() {
+  if (!leaving_)
+    leaving_ = std::make_unique<Leaving>(Leaving::Setup{&store_, &dataFile_, FIDS, outcome_.badLine, cfg_.writesBack,
+                                                        [this](const std::string& text) { note(text); },
+                                                        [this] { reopenResult(); }});
+  return *leaving_;
 }
 
 // Esc in the menu: true when the run is to end.
 bool Run::leaveByEsc() {
   closeResult();
-  if (!cfg_.writesBack) {
-    if (store_.damaged()) status_ = 1;
-    return true;
-  }
-  std::string why;
-  if (writeBack(why)) return true;
-  if (noRetry_)  // no use trying again
-    return askHowToLeave("Файл данных "_cp + FIDS + " не перезаписан:\n"_cp + why + ".");
-  if (++writeFailures_ == 1) {
-    sayFailure("Не удалось записать файл данных "_cp + FIDS + ": "_cp + why +
-               ".\nФайл данных оставлен без изменений, записи этого запуска - в рабочих файлах.\n"
-               "Освободите место на диске или исправьте права доступа и снова нажмите Esc."_cp);
-    reopenResult();
-    return false;
-  }
-  return askHowToLeave("Файл данных "_cp + FIDS + " снова не записан: "_cp + why + ".");
+  bool done = leaving().byEsc();
+  takeLeaving();
+  return done;
 }
 
 // The end of the input or a signal, after the load: the run ends as by Esc,
-// with nobody left to ask; what cannot go into the data file goes into the
-// ".save" file.
+// with nobody left to ask.
 void Run::leaveAtEnd() {
   closeResult();
-  if (!cfg_.writesBack) {
-    if (store_.damaged()) status_ = 1;
-    return;
-  }
-  std::string why;
-  if (writeBack(why)) return;
-  note("Файл данных "_cp + FIDS + " не записан: "_cp + why + ".");
-  if (writeSave(false)) return;
-  keepFiles_ = true;  // their new names are said at the end
-  note("Записи этого запуска остались только в рабочих файлах программы."_cp);
+  leaving().atEnd();
+  takeLeaving();
 }
 
 int Run::main() {

@@ -29,6 +29,11 @@ std::string fsName(const std::string& typed);
 // file. Empty when it is none.
 std::string workingFileRefusal(const std::string& typed, const std::string& kind);
 
+// How the run's store reports: a failure said on the screen with a request
+// for a key, the echo of a load to the screen and the result file, and the
+// result file written in the data file's encoding.
+StoreReports screenReports();
+
 // Writes every header row but the last (the bottom border) with a line end,
 // to the result file and then to the screen.
 void shap(const std::vector<const char*>& rows);

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cp.h"
 #include "cp866.h"
 #include "failure.h"
+#include "datafile.h"
 #include "madefiles.h"
 #include "sys.h"
+#include "workfiles.h"
 
 namespace kit {
 
@@ -72,8 +75,9 @@ bool isWorkingFileName(const std::string& fsName) {
 
 void GroupFiles::fail(const std::string& fsName, int err, const std::string& note) {
   damaged_ = true;
-  sayFailure("Ошибка рабочего файла "_cp + utf8ToCp866(fsName) + note + ": "_cp + errorText(err) +
-             ".\nОперация прервана; файл данных не будет заменён при выходе."_cp);
+  if (sink_)
+    sink_("Ошибка рабочего файла "_cp + utf8ToCp866(fsName) + note + ": "_cp + errorText(err) +
+          ".\nОперация прервана; файл данных не будет заменён при выходе."_cp);
 }
 
 bool GroupFiles::create(const std::string& name) {
@@ -355,22 +359,146 @@ std::vector<std::string> GroupFiles::keepAside(const std::vector<std::string>& n
   return kept;
 }
 
-namespace store_detail {
-bool restart(int fd, int& err) {
-  if (sys::lseek(fd, 0, SEEK_SET) != 0 || sys::ftruncate(fd, 0) != 0) {
-    err = errno;
+namespace {
+
+// How the write-back names the lines a program keeps apart when they are
+// not at hand (among the unread files, a file-system name).
+std::string keptLinesName() { return cp866ToUtf8("(строки файла данных, не загруженные как записи)"_cp); }
+
+// Writes the lines, in blocks, into `fd`.
+class LineWriter {
+ public:
+  explicit LineWriter(int fd) : fd_(fd) {}
+  std::string& buffer() { return buf_; }
+  bool maybeFlush(int& err) { return buf_.size() < (1u << 16) || flush(err); }
+  bool flush(int& err) {
+    bool ok = sys::writeAll(fd_, buf_.data(), buf_.size(), err);
+    buf_.clear();
+    return ok;
+  }
+
+ private:
+  int fd_;
+  std::string buf_;
+};
+
+}  // namespace
+
+void RecordStore::reportTo(StoreReports r) {
+  StoreBase::reportTo(std::move(r));
+  files_.reportFailuresTo(reports_.failure);
+}
+
+std::vector<std::string> RecordStore::fileNames() const {
+  std::vector<std::string> names;
+  for (int pos = 0; pos < files_.count(); ++pos) names.push_back(files_.name(pos));
+  return names;
+}
+
+LoadOutcome RecordStore::load(const FileSource& src, bool echo) {
+  LoadOutcome out;
+  TextReader in;
+  if (!in.open(src)) {
+    out.openError = in.openError();
+    if (!isUsersMistake(out.openError)) files_.fail(src.path, out.openError);
+    return out;
+  }
+  out.opened = true;
+  struct Batch {
+    GroupFiles& f;
+    explicit Batch(GroupFiles& g) : f(g) { f.batch(true); }
+    ~Batch() { f.batch(false); }
+  } batch(files_);
+  out.encoding = in.encoding();
+  if (!dataLoaded_) {  // the data file: the write-back and the result file follow its encoding
+    dataLoaded_ = true;
+    dataEncoding_ = in.encoding();
+    if (reports_.dataEncoding) reports_.dataEncoding(dataEncoding_);  // before the load reports anything
+  }
+  const std::size_t size = files_.recordSize();
+  for (;;) {
+    long badLine = 0;
+    TextReader::Got g = layout_->read(in, rec_, size, badLine);
+    if (g == TextReader::End) break;
+    if (g == TextReader::Bad) {
+      out.badLine = badLine;
+      out.badText = in.characterNote(badLine);
+      out.badReason = faultLines(in.fault(), out.badText);
+      break;
+    }
+    int pos = 0;
+    Took took = take(pos);
+    if (took == Took::Skipped) continue;
+    if (took == Took::Failed) {
+      out.failed = true;
+      break;
+    }
+    ++out.count;
+    if (echo) {
+      if (reports_.screen) echoRow(*reports_.screen);
+      if (reports_.result) echoRow(*reports_.result);
+    }
+  }
+  if (in.readError() != 0) {
+    out.failed = true;
+    files_.fail(src.path, in.readError());
+  }
+  if (!files_.flushAll()) out.failed = true;
+  return out;
+}
+
+bool RecordStore::writeLines(int fd, int& err) {
+  std::vector<std::string> unread;
+  if (!saveLines(fd, err, unread)) return false;
+  if (!unread.empty()) {
+    err = EIO;
     return false;
   }
   return true;
 }
 
-std::string keptLinesName() { return cp866ToUtf8("(строки файла данных, не загруженные как записи)"_cp); }
-
-bool LineWriter::flush(int& err) {
-  bool ok = sys::writeAll(fd_, buf_.data(), buf_.size(), err);
-  buf_.clear();
-  return ok;
+bool RecordStore::saveLines(int fd, int& err, std::vector<std::string>& unread) {
+  return writeInDataEncoding(fd, err, dataEncoding_, [&](bool utf8, const std::function<void(std::string_view)>& seen) {
+    return saveLinesIn(utf8, fd, err, unread, seen);
+  });
 }
-}  // namespace store_detail
+
+bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
+                              const std::function<void(std::string_view)>& seen) {
+  unread.clear();
+  LineWriter out(fd);
+  if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
+  const std::size_t size = files_.recordSize();
+  for (int pos = 0; pos < files_.count(); ++pos) {
+    bool ok = true;
+    bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
+      for (std::size_t i = 0; i < n && ok; ++i) {
+        std::memcpy(rec_, recs + i * size, size);
+        std::string& line = out.buffer();
+        std::size_t from = line.size();
+        layout_->writeLine(line, rec_);
+        if (utf8) recodeToUtf8(line, from);
+        line.push_back('\r');
+        line.push_back('\n');
+        if (seen) seen(std::string_view(line).substr(from));
+        ok = out.maybeFlush(err);
+      }
+    });
+    if (!ok) return false;
+    if (!read) unread.push_back(files_.name(pos));
+  }
+  std::string kept;
+  int keptErr = 0;
+  if (!keptLines(kept, keptErr)) {
+    unread.push_back(keptLinesName());
+  } else if (!kept.empty()) {
+    std::string& text = out.buffer();
+    std::size_t from = text.size();
+    text += kept;
+    if (utf8 && !dataEncoding_.utf8) recodeToUtf8(text, from);  // one encoding a file
+    if (seen) seen(std::string_view(text).substr(from));
+  }
+  return out.flush(err);
+}
 
 }  // namespace kit

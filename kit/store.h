@@ -2,13 +2,13 @@
 // file of every key, the one record buffer, and every operation on the
 // group files (create, append, read, the scratch-file rewrite, the in-place
 // update), the load of a text file in the data file's layout and the lines
-// of the write-back. Every operation is checked: a failure is said on the
-// screen, the operation stops, and the store is marked as damaged.
+// of the write-back. Every operation is checked: a failure is reported at
+// once through the store's reports (StoreReports, given by the shell), the
+// operation stops, and the store is marked as damaged. The store itself
+// knows no screen.
 #pragma once
 #include <sys/types.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -20,14 +20,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "console.h"
-#include "failure.h"
-#include "cp866.h"
 #include "layout.h"
 #include "registry.h"
 #include "textreader.h"
-#include "textout.h"
-#include "workfiles.h"
 
 namespace kit {
 
@@ -36,7 +31,7 @@ struct LoadOutcome {
   bool opened = false;
   int count = 0;       // records stored
   long badLine = 0;    // line of a record that could not be read; 0 when none
-  bool failed = false; // a group file or the file itself failed (said on the screen)
+  bool failed = false; // a group file or the file itself failed (reported as it happened)
   // What in the bad line is no character of code page 866 (a sentence with
   // its line end); empty when the reader has nothing to say beyond the line.
   std::string badText;
@@ -95,9 +90,11 @@ class GroupFiles {
   // files in blocks; outside one every append reaches its file at once, so
   // an append that could not be stored says so at once.
   void batch(bool on) { batch_ = on; }
-  // Marks the store damaged and says the file (its file-system name, shown
-  // in code page 866; `note` after it) failed and why.
+  // Marks the store damaged and reports that the file (its file-system
+  // name, shown in code page 866; `note` after it) failed and why.
   void fail(const std::string& fsName, int err, const std::string& note = {});
+  // Where fail() reports (nothing is said without it; the store is damaged all the same).
+  void reportFailuresTo(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
  private:
   // Appended records wait in chunks of one pool, taken in turn; a group's
@@ -127,6 +124,7 @@ class GroupFiles {
   std::size_t poolUsed_ = 0;
   std::size_t chunk_ = 0;  // bytes of a chunk, chosen by the number of groups when the pool is emptied
   std::vector<std::string> setAside_;
+  std::function<void(const std::string&)> sink_;
   bool damaged_ = false;
   bool batch_ = false;
 };
@@ -144,10 +142,28 @@ inline bool GroupFiles::append(int pos, const void* rec) {
   return true;
 }
 
+// Where a store says what befalls it, given by the shell. Each report is
+// made at the moment it happens, so that the screen and the result file keep
+// the order of the events.
+struct StoreReports {
+  // A failure of a group file or of the file being loaded (code page 866):
+  // the operation stops and the store is damaged.
+  std::function<void(const std::string& text)> failure;
+  // The table rows of a load that echoes its records: to `screen`, then to `result`.
+  std::ostream* screen = nullptr;
+  std::ostream* result = nullptr;
+  // The data file's encoding, found by the store's first load that opened
+  // its file, before that load echoes anything.
+  std::function<void(const TextEncoding&)> dataEncoding;
+};
+
 // What the shell needs of a store, whatever its record.
 class StoreBase {
  public:
   virtual ~StoreBase() = default;
+  // Where the store reports from now on; without reports a failure is not
+  // said (the store is damaged all the same) and a load echoes nothing.
+  virtual void reportTo(StoreReports r) { reports_ = std::move(r); }
   // Loads a text file in the data file's layout; with `echo` each stored
   // record is also written as a table row to the screen and the result file.
   virtual LoadOutcome load(const FileSource& src, bool echo) = 0;
@@ -203,6 +219,48 @@ class StoreBase {
   bool changed_ = false;
   TextEncoding dataEncoding_;
   bool dataLoaded_ = false;
+  StoreReports reports_;
+};
+
+// The part of a group store that is the same for every record type, over
+// the records' byte images: the group files, the load of a text file in the
+// record's layout and the lines of the write-back. Compiled once.
+class RecordStore : public StoreBase {
+ public:
+  LoadOutcome load(const FileSource& src, bool echo) override;
+  bool writeLines(int fd, int& err) override;
+  bool saveLines(int fd, int& err, std::vector<std::string>& unread) override;
+  void reportTo(StoreReports r) override;
+  bool flushAll() override { return files_.flushAll(); }
+  std::vector<std::string> removeFiles() override { return files_.removeAll(); }
+  std::vector<std::string> keepFiles(const std::vector<std::string>& names, std::vector<std::string>& failed) override {
+    return files_.keepAside(names, failed);
+  }
+  std::vector<std::string> setAside() const override { return files_.setAside(); }
+  std::vector<std::string> fileNames() const override;
+  bool damaged() const override { return files_.damaged(); }
+
+ protected:
+  // `rec`: the typed store's one record buffer of `recordSize` bytes (it
+  // may not be constructed yet); `layout`: its lines' columns.
+  RecordStore(std::size_t recordSize, const LayoutBase* layout, void* rec)
+      : files_(recordSize), layout_(layout), rec_(rec) {}
+
+  // What a load does with a record it has read into the buffer.
+  enum class Took { Stored, Skipped, Failed };
+  virtual Took take(int& pos) = 0;
+  // The buffer's record as a table row (the echo of a load).
+  virtual void echoRow(std::ostream& os) const = 0;
+
+  GroupFiles files_;
+
+ private:
+  // The lines in UTF-8 or in code page 866; `seen` is shown each line
+  // as written (without its line end).
+  bool saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
+                   const std::function<void(std::string_view)>& seen);
+  const LayoutBase* layout_;
+  void* rec_;
 };
 
 // Group-file names by key.
@@ -230,7 +288,7 @@ enum class Counters {
 };
 
 template <class Rec, class Key>
-class GroupStore : public StoreBase {
+class GroupStore : public RecordStore {
   static_assert(std::is_trivially_copyable_v<Rec>, "a record is stored as its bytes");
 
  public:
@@ -255,7 +313,7 @@ class GroupStore : public StoreBase {
   }
 
   explicit GroupStore(const Setup& s)
-      : setup_(s), registry_(s.counters != Counters::None), files_(sizeof(Rec)) {}
+      : RecordStore(sizeof(Rec), s.layout, &rec_), setup_(s), registry_(s.counters != Counters::None) {}
 
   // The one record buffer.
   Rec& rec() { return rec_; }
@@ -357,22 +415,6 @@ class GroupStore : public StoreBase {
     return changed;
   }
 
-  LoadOutcome load(const FileSource& src, bool echo) override;
-  bool writeLines(int fd, int& err) override;
-  bool saveLines(int fd, int& err, std::vector<std::string>& unread) override;
-  bool flushAll() override { return files_.flushAll(); }
-  std::vector<std::string> removeFiles() override { return files_.removeAll(); }
-  std::vector<std::string> keepFiles(const std::vector<std::string>& names, std::vector<std::string>& failed) override {
-    return files_.keepAside(names, failed);
-  }
-  std::vector<std::string> setAside() const override { return files_.setAside(); }
-  std::vector<std::string> fileNames() const override {
-    std::vector<std::string> names;
-    for (int pos = 0; pos < files_.count(); ++pos) names.push_back(files_.name(pos));
-    return names;
-  }
-  bool damaged() const override { return files_.damaged(); }
-
  private:
   // The append into the registered group at `pos`.
   bool appendAt(int pos, const Rec& r) {
@@ -381,171 +423,33 @@ class GroupStore : public StoreBase {
     if (setup_.counters == Counters::Records) ++registry_.counter(pos);
     return true;
   }
-  // The lines in UTF-8 or in code page 866; `seen` is shown each line
-  // as written (without its line end).
-  bool saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
-                   const std::function<void(std::string_view)>& seen);
+  Took take(int& pos) override {
+    if (setup_.onRead && !setup_.onRead(rec_)) return Took::Skipped;
+    std::optional<int> at;
+    if constexpr (std::is_same_v<Key, int16_t>) {
+      // A number key's group found by the key itself, without the
+      // registry's search for every record.
+      if (groupOfNumber_.empty()) groupOfNumber_.assign(65536, -1);
+      int32_t& known = groupOfNumber_[uint16_t(setup_.keyOf(rec_))];
+      if (known >= 0 && known < count() && registry_[known] == setup_.keyOf(rec_)) {
+        if (appendAt(known, rec_)) at = known;
+      } else if ((at = append(rec_))) {
+        known = *at;
+      }
+    } else {
+      at = append(rec_);
+    }
+    if (!at) return Took::Failed;
+    pos = *at;
+    if (setup_.onStored) setup_.onStored(rec_, pos);
+    return Took::Stored;
+  }
+  void echoRow(std::ostream& os) const override { writeRow(os, rec_); }
 
   Setup setup_;
   Registry<Key> registry_;
-  GroupFiles files_;
   Rec rec_{};
+  std::vector<int32_t> groupOfNumber_;  // a number key's group position, -1 when unknown
 };
-
-// ---- the load and the write-back, shared by every record type ----
-
-namespace store_detail {
-// Empties `fd` to be written again from its start.
-bool restart(int fd, int& err);
-// How the write-back names the lines a program keeps apart when they are
-// not at hand (among the unread files, a file-system name).
-std::string keptLinesName();
-// Writes the lines, in blocks, into `fd`.
-class LineWriter {
- public:
-  explicit LineWriter(int fd) : fd_(fd) {}
-  std::string& buffer() { return buf_; }
-  bool maybeFlush(int& err) { return buf_.size() < (1u << 16) || flush(err); }
-  bool flush(int& err);
-
- private:
-  int fd_;
-  std::string buf_;
-};
-}  // namespace store_detail
-
-template <class Rec, class Key>
-LoadOutcome GroupStore<Rec, Key>::load(const FileSource& src, bool echo) {
-  LoadOutcome out;
-  TextReader in;
-  if (!in.open(src)) {
-    out.openError = in.openError();
-    if (!isUsersMistake(out.openError)) files_.fail(src.path, out.openError);
-    return out;
-  }
-  out.opened = true;
-  struct Batch {
-    GroupFiles& f;
-    explicit Batch(GroupFiles& g) : f(g) { f.batch(true); }
-    ~Batch() { f.batch(false); }
-  } batch(files_);
-  out.encoding = in.encoding();
-  if (!dataLoaded_) {  // the data file: the write-back and the result file follow its encoding
-    dataLoaded_ = true;
-    dataEncoding_ = in.encoding();
-    outRes.setEncoding(dataEncoding_);  // before the load reports anything
-  }
-  // A number key's group found by the key itself, without the registry's
-  // search for every record.
-  std::vector<int32_t> groupOfNumber;
-  if constexpr (std::is_same_v<Key, int16_t>) groupOfNumber.assign(65536, -1);
-  for (;;) {
-    long badLine = 0;
-    TextReader::Got g = setup_.layout->read(in, rec_, badLine);
-    if (g == TextReader::End) break;
-    if (g == TextReader::Bad) {
-      out.badLine = badLine;
-      out.badText = in.characterNote(badLine);
-      out.badReason = faultLines(in.fault(), out.badText);
-      break;
-    }
-    if (setup_.onRead && !setup_.onRead(rec_)) continue;
-    std::optional<int> pos;
-    if constexpr (std::is_same_v<Key, int16_t>) {
-      int32_t& known = groupOfNumber[uint16_t(setup_.keyOf(rec_))];
-      if (known >= 0) {
-        if (appendAt(known, rec_)) pos = known;
-      } else if ((pos = append(rec_))) {
-        known = *pos;
-      }
-    } else {
-      pos = append(rec_);
-    }
-    if (!pos) {
-      out.failed = true;
-      break;
-    }
-    ++out.count;
-    if (setup_.onStored) setup_.onStored(rec_, *pos);
-    if (echo) {
-      writeRow(outScr, rec_);
-      writeRow(outRes, rec_);
-    }
-  }
-  if (in.readError() != 0) {
-    out.failed = true;
-    files_.fail(src.path, in.readError());
-  }
-  if (!files_.flushAll()) out.failed = true;
-  return out;
-}
-
-template <class Rec, class Key>
-bool GroupStore<Rec, Key>::writeLines(int fd, int& err) {
-  std::vector<std::string> unread;
-  if (!saveLines(fd, err, unread)) return false;
-  if (!unread.empty()) {
-    err = EIO;
-    return false;
-  }
-  return true;
-}
-
-template <class Rec, class Key>
-bool GroupStore<Rec, Key>::saveLines(int fd, int& err, std::vector<std::string>& unread) {
-  if (dataEncoding_.utf8) return saveLinesIn(true, fd, err, unread, nullptr);
-  // Code-page-866 lines that happen to be well-formed UTF-8 as a whole (or
-  // to begin with its byte-order mark) would be read as UTF-8 by the next
-  // load, and their records changed or refused: such lines are written again
-  // in UTF-8, which reads back to the same records.
-  Utf8Scan scan;
-  std::string head;
-  if (!saveLinesIn(false, fd, err, unread, [&](std::string_view text) {
-        if (head.size() < 3) head += text.substr(0, 3 - head.size());
-        scan.feed(text.data(), text.size());
-      }))
-    return false;
-  if (!scan.readAsUtf8(head)) return true;
-  if (!store_detail::restart(fd, err)) return false;
-  return saveLinesIn(true, fd, err, unread, nullptr);
-}
-
-template <class Rec, class Key>
-bool GroupStore<Rec, Key>::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
-                                       const std::function<void(std::string_view)>& seen) {
-  unread.clear();
-  store_detail::LineWriter out(fd);
-  if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
-  for (int pos = 0; pos < count(); ++pos) {
-    bool ok = true;
-    bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
-      for (std::size_t i = 0; i < n && ok; ++i) {
-        std::memcpy(static_cast<void*>(&rec_), recs + i * sizeof(Rec), sizeof(Rec));
-        std::string& line = out.buffer();
-        std::size_t from = line.size();
-        setup_.layout->writeLine(line, rec_);
-        if (utf8) recodeToUtf8(line, from);
-        line.push_back('\r');
-        line.push_back('\n');
-        if (seen) seen(std::string_view(line).substr(from));
-        ok = out.maybeFlush(err);
-      }
-    });
-    if (!ok) return false;
-    if (!read) unread.push_back(files_.name(pos));
-  }
-  std::string kept;
-  int keptErr = 0;
-  if (!keptLines(kept, keptErr)) {
-    unread.push_back(store_detail::keptLinesName());
-  } else if (!kept.empty()) {
-    std::string& text = out.buffer();
-    std::size_t from = text.size();
-    text += kept;
-    if (utf8 && !dataEncoding_.utf8) recodeToUtf8(text, from);  // one encoding a file
-    if (seen) seen(std::string_view(text).substr(from));
-  }
-  return out.flush(err);
-}
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "addition.h"
 #include "console.h"
+#include "typedinput.h"
 #include "fields.h"
 #include "machtime.h"
 

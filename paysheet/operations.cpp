@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console.h"
+#include "typedinput.h"
 #include "fields.h"
 #include "paysheet.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "program_run.h"
 
 namespace attend_test {
 
@@ -38,28 +39,14 @@ inline const std::string kHead =
 inline const std::string kBottom = "╚═══════════════════╧═════════╧══════════╧════════╧════════╧════════╝"_cp;
 inline const std::string kRefused = "Неверное число пропусков! Запись игнорируется.\n"_cp;
 
-class AttendRun : public ::testing::Test {
+class AttendRun : public e2e::ProgramRun {
  protected:
-  void TearDown() override {
-    EXPECT_TRUE(e2e::groupFilesLeft(dir).empty()) << "group files left behind";
-    std::filesystem::remove_all(dir);
-  }
-  std::string path(const std::string& f) const { return dir + "/" + f; }
-  void put(const std::string& name, const std::string& bytes) const { e2e::writeFile(path(name), bytes); }
-  void data(const std::string& bytes) const { put("p.dat", bytes); }
-  std::string data() const { return e2e::readFile(path("p.dat")); }
-  std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
-
+  AttendRun() : ProgramRun("p.dat") {}
+  std::string rez() const { return result(); }
   // Types the data file name, then `keys`; the run must end on its own.
   // `status`: 1 for a run that reported a failure (a missing file, a bad line).
-  e2e::Run go(const std::string& keys, int status = 0) const {
-    e2e::Run r = e2e::run(PROGRAM_PATH, dir, "p.dat\n" + keys);
-    EXPECT_EQ(r.status, status) << r.errors;
-    return r;
-  }
+  e2e::Run go(const std::string& keys, int status = 0) const { return runOn(PROGRAM_PATH, keys, status); }
   e2e::Run go(const char8_t* keys, int status = 0) const { return go(e2e::u8s(keys), status); }
-
-  std::string dir = e2e::tempDir();
 };
 
 // True when some screen of the run begins with `utf8`.

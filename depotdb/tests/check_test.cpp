@@ -24,21 +24,21 @@ class Check : public DepotRun {
   };
   // depotdb with `args` in the test's folder, in a UTF-8 locale.
   Out check(const std::string& args) {
-    std::string cmd = "cd '" + dir_ + "' && LC_ALL=C.UTF-8 '" PROGRAM_PATH "' " + args + " >../" + base() +
+    std::string cmd = "cd '" + dir + "' && LC_ALL=C.UTF-8 '" PROGRAM_PATH "' " + args + " >../" + base() +
                       ".out 2>../" + base() + ".err </dev/null";
     int st = std::system(cmd.c_str());
-    Out o{e2e::readFile(dir_ + "/../" + base() + ".out"), e2e::readFile(dir_ + "/../" + base() + ".err"),
+    Out o{e2e::readFile(dir + "/../" + base() + ".out"), e2e::readFile(dir + "/../" + base() + ".err"),
           WIFEXITED(st) ? WEXITSTATUS(st) : -1};
-    std::filesystem::remove(dir_ + "/../" + base() + ".out");
-    std::filesystem::remove(dir_ + "/../" + base() + ".err");
+    std::filesystem::remove(dir + "/../" + base() + ".out");
+    std::filesystem::remove(dir + "/../" + base() + ".err");
     return o;
   }
-  std::string base() const { return std::filesystem::path(dir_).filename().string(); }
+  std::string base() const { return std::filesystem::path(dir).filename().string(); }
 };
 
 TEST_F(Check, SoundFilesGiveStatusZeroAndTheirCounts) {
   for (const char* f : {"sklad.dat", "dopoln.txt", "udal.txt"})
-    std::filesystem::copy_file(std::string(EXAMPLES_DIR) + "/" + f, dir_ + "/" + f);
+    std::filesystem::copy_file(std::string(EXAMPLES_DIR) + "/" + f, dir + "/" + f);
   Out o = check("--check sklad.dat");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, e2e::u8s(u8"sklad.dat: записей: 12, строк с ошибками: 0\n"));
@@ -58,8 +58,8 @@ TEST_F(Check, EveryFaultOfAFileInOneRunAndNothingMadeOrChanged) {
                      kDrel + "    3   " + std::string(1, '\0') + " Дрель 2040       Интерскол    7  3200\r\n"_cp +
                      "    3         Дрель 2040       Интерскол    7 40000\r\n"_cp + kBolt;
   put("goods.dat", text);
-  auto before = e2e::files(dir_);
-  auto when = std::filesystem::last_write_time(dir_ + "/goods.dat");
+  auto before = e2e::files(dir);
+  auto when = std::filesystem::last_write_time(dir + "/goods.dat");
   Out o = check("--check goods.dat");
   EXPECT_EQ(o.status, 1) << o.err;
   EXPECT_EQ(o.out, e2e::u8s(u8"goods.dat:2:45: поле «цена»: не число («x»)\n"
@@ -67,9 +67,9 @@ TEST_F(Check, EveryFaultOfAFileInOneRunAndNothingMadeOrChanged) {
                             u8"goods.dat:5:9: поле «наименование товара»: байт NUL (0x00)\n"
                             u8"goods.dat:6:47: поле «цена»: число 40000 больше 32767\n"
                             u8"goods.dat: записей: 3, строк с ошибками: 4\n"));
-  EXPECT_EQ(e2e::files(dir_), before);
-  EXPECT_EQ(std::filesystem::last_write_time(dir_ + "/goods.dat"), when);
-  EXPECT_EQ(e2e::readFile(dir_ + "/goods.dat"), text);
+  EXPECT_EQ(e2e::files(dir), before);
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/goods.dat"), when);
+  EXPECT_EQ(e2e::readFile(dir + "/goods.dat"), text);
 }
 
 TEST_F(Check, WrongArgumentsAndUnreadableFilesGiveStatusTwo) {

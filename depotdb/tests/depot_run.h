@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "program_run.h"
 
 namespace depot_test {
 
@@ -22,29 +23,14 @@ inline const std::string kHeader =
     "╠══════╪════════════════╪═══════╪════════════════╪════════╪══════╣\n"_cp;
 inline const std::string kBottom = "╚══════╧════════════════╧═══════╧════════════════╧════════╧══════╝\n"_cp;
 
-class DepotRun : public ::testing::Test {
+class DepotRun : public e2e::ProgramRun {
  protected:
-  void TearDown() override {
-    EXPECT_TRUE(e2e::groupFilesLeft(dir_).empty()) << "group files left behind";
-    std::filesystem::remove_all(dir_);
-  }
-
+  DepotRun() : ProgramRun("goods.dat") {}
   // The data file the program is started on.
-  void useData(const std::string& cp866) { put("goods.dat", cp866); }
-  void put(const std::string& name, const std::string& bytes) { e2e::writeFile(dir_ + "/" + name, bytes); }
-
+  void useData(const std::string& cp866) { data(cp866); }
   // Types the data file name, then `keys`; the run must end on its own, with
   // `status` (1 for a run that reported a failure: a bad line, say).
-  e2e::Run run(const std::string& keysAfterName, int status = 0) {
-    e2e::Run r = e2e::run(PROGRAM_PATH, dir_, "goods.dat\n" + keysAfterName);
-    EXPECT_EQ(r.status, status) << r.errors;
-    return r;
-  }
-
-  std::string result() const { return e2e::readTextFile(dir_ + "/rezult.rez"); }
-  std::string data() const { return e2e::readFile(dir_ + "/goods.dat"); }
-
-  std::string dir_ = e2e::tempDir();
+  e2e::Run run(const std::string& keysAfterName, int status = 0) { return runOn(PROGRAM_PATH, keysAfterName, status); }
 };
 
 }  // namespace depot_test

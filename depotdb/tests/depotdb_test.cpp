@@ -7,6 +7,7 @@
 
 #include "depot_run.h"
 #include "e2e.h"
+#include "program_run.h"
 #include "depot.h"
 
 namespace {
@@ -34,13 +35,12 @@ std::string row(int ns, const char8_t* name, int art, const char8_t* firm, int k
 const std::string& header = depot_test::kHeader;
 const std::string& bottom = depot_test::kBottom;
 
-class Depot : public ::testing::Test {
+// Runs where the test types every key itself, the data file's name too;
+// some tests put files under group file names there.
+class Depot : public e2e::ProgramRun {
  protected:
-  void SetUp() override { dir = e2e::tempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string path(const char* f) const { return dir + "/" + f; }
+  Depot() : ProgramRun("d.dat", GroupFiles::TestsPutSome) {}
   e2e::Run go(const std::string& keys) { return e2e::run(exe, dir, keys); }
-  std::string dir;
 };
 
 TEST_F(Depot, LoadViewAndLeaveWritesTheTableAndTheFileBackGrouped) {

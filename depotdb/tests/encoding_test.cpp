@@ -26,7 +26,7 @@ const std::string kPerf = "    3    Перфоратор 2041          Makita   
 
 class Encodings : public DepotRun {
  protected:
-  std::string rawResult() const { return e2e::readFile(dir_ + "/rezult.rez"); }
+  std::string rawResult() const { return e2e::readFile(dir + "/rezult.rez"); }
 };
 
 TEST_F(Encodings, EachFileIsReadInItsEncodingAndTheDataFileWrittenBackInItsOwn) {

@@ -121,7 +121,7 @@ TEST_F(Large, ThousandsOfWarehousesLoadAndWriteBackUnchangedWithFewFilesOpen) {
   struct rlimit few = old;
   few.rlim_cur = 32;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  e2e::Run r = e2e::run(PROGRAM_PATH, dir_, "goods.dat\n\x1b", 60);
+  e2e::Run r = e2e::run(PROGRAM_PATH, dir, "goods.dat\n\x1b", 60);
   setrlimit(RLIMIT_NOFILE, &old);
 
   EXPECT_EQ(r.status, 0) << r.errors;

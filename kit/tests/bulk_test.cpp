@@ -14,6 +14,7 @@
 #include "cp866.h"
 #include "e2e.h"
 #include "fake_keys.h"
+#include "in_folder.h"
 #include "store.h"
 #include "textreader.h"
 
@@ -29,19 +30,8 @@ struct Big {
 
 const kit::Layout<Big> kBigLayout({kit::num(&Big::key).write(6), kit::num(&Big::seq).write(8)}, "", true);
 
-class Bulk : public ::testing::Test {
+class Bulk : public InFolder {
  protected:
-  void SetUp() override {
-    dir = e2e::tempDir();
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::string dir;
-  std::filesystem::path old;
   ConsoleOnFakeKeys console;  // a failure would be said on the screen
 };
 

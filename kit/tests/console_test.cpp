@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "console.h"
+#include "typedinput.h"
 #include "fake_keys.h"
 #include "frontends.h"
 #include "screen.h"

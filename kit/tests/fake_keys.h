@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console.h"
+#include "typedinput.h"
 
 struct FakeKeys : kit::Frontend {
   std::deque<int> keys;

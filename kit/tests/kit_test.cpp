@@ -16,6 +16,7 @@
 #include "failure.h"
 #include "prompts.h"
 #include "store.h"
+#include "workfiles.h"
 #include "textreader.h"
 #include "registry.h"
 

@@ -16,8 +16,10 @@
 #include "madefiles.h"
 #include "failure.h"
 #include "fake_keys.h"
+#include "in_folder.h"
 #include "layout.h"
 #include "lock.h"
+#include "small_record.h"
 #include "store.h"
 #include "textout.h"
 #include "workfiles.h"
@@ -25,26 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs each test in a folder of its own as the current directory.
-class InFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = e2e::tempDir();
-    old = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
-  static ino_t inode(const std::string& p) {
-    struct stat st;
-    return lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-  }
-  std::string dir;
-  fs::path old;
-};
 
 using Locks = InFolder;
 
@@ -304,22 +286,10 @@ TEST_F(InFolder, TheResultFileIsCompleteAtEveryWaitForAKeyAndAFailedWriteIsKnown
   kit::consoleEnd();
 }
 
-#pragma pack(push, 1)
-struct R {
-  int16_t n;
-  char name[6];
-};
-#pragma pack(pop)
-const kit::Layout<R> kLayout({kit::num(&R::n).write(4).cell("|", 3), kit::col(&R::name, 5).write(5).cell("|", 6)},
-                             "|", true);
-using S = kit::GroupStore<R, int16_t>;
-S::Setup setup() { return {&kLayout, [](const R& r) { return r.n; }, kit::numberName}; }
-R make(int16_t n, const char* name) {
-  R r{};
-  r.n = n;
-  std::strncpy(r.name, name, sizeof r.name - 1);
-  return r;
-}
+using small_record::make;
+using small_record::R;
+using small_record::S;
+using small_record::setup;
 
 using StoreSave = InFolder;
 

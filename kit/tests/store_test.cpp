@@ -11,8 +11,11 @@
 
 #include "e2e.h"
 #include "fake_keys.h"
+#include "in_folder.h"
 #include "layout.h"
+#include "shell.h"
 #include "store.h"
+#include "workfiles.h"
 
 namespace {
 
@@ -116,17 +119,8 @@ TEST(Layout, RefusesTypedTextsThatWouldRunIntoTheNumberBeforeThem) {
   EXPECT_EQ(kLayout.refusal(&R::w, "1234"), nullptr);      // after a column's blanks
 }
 
-class Store : public ::testing::Test {
+class Store : public InFolder {
  protected:
-  void SetUp() override {
-    dir = e2e::tempDir();
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
   using S = kit::GroupStore<R, int16_t>;
   static S::Setup setup() {
     return {&kLayout, [](const R& r) { return r.n; }, kit::numberName};
@@ -136,8 +130,6 @@ class Store : public ::testing::Test {
     EXPECT_TRUE(s.forEach(pos, [&](const R& r) { v.push_back(r.big); }));
     return v;
   }
-  std::string dir;
-  std::filesystem::path old;
   ConsoleOnFakeKeys console;  // failures are said on the screen and wait for a key
 };
 
@@ -237,6 +229,7 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     // A folder where a group file should be made.
     std::filesystem::create_directory("7.typ");
     S s(setup());
+    s.reportTo(kit::screenReports());
     EXPECT_FALSE(s.append(make(7, "a", 1, "w")));
     EXPECT_TRUE(s.damaged());
     EXPECT_NE(kit::screen().textUtf8().find("7.typ"), std::string::npos);
@@ -249,6 +242,7 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     S::Setup how = setup();
     how.fileName = [](const int16_t&, int) { return std::string(e2e::u8s(u8"Склад.typ")); };
     S s(how);
+    s.reportTo(kit::screenReports());
     EXPECT_FALSE(s.append(make(8, "a", 1, "w")));
     EXPECT_NE(kit::screen().textUtf8().find(e2e::u8s(u8"рабочего файла Склад.typ: ")), std::string::npos)
         << kit::screen().textUtf8();
@@ -258,6 +252,7 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     // A group file replaced by a link to a file elsewhere: never followed.
     e2e::writeFile("outside.txt", "keep");
     S s(setup());
+    s.reportTo(kit::screenReports());
     ASSERT_TRUE(s.append(make(3, "a", 1, "w")));
     ASSERT_TRUE(s.flushAll());
     std::filesystem::remove("3.typ");
@@ -273,6 +268,7 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
   {
     // A group file cut in the middle of a record; a scratch file that is a link.
     S s(setup());
+    s.reportTo(kit::screenReports());
     ASSERT_TRUE(s.append(make(2, "a", 1, "w")));
     ASSERT_TRUE(s.flushAll());
     truncate("2.typ", sizeof(R) - 3);
@@ -280,6 +276,7 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     EXPECT_TRUE(s.damaged());
 
     S t(setup());
+    t.reportTo(kit::screenReports());
     ASSERT_TRUE(t.append(make(1, "a", 1, "w")));
     std::filesystem::create_symlink("outside.txt", kit::kScratchFile);
     EXPECT_EQ(t.rewrite(0, [](const R&) { return false; }), 0);  // the link is removed, not followed

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "typedinput.h"
 #include "e2e.h"
 #include "cp.h"
 #include "cp866.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "program_run.h"
 
 namespace machtime_test {
 
@@ -38,33 +39,18 @@ inline const std::string kHeader =
     "╠═══╪═════════════════╪══════╪══════════╪═══════╪═══════╪════════╣\n"_cp;
 inline const std::string kBottom = "╚═══╧═════════════════╧══════╧══════════╧═══════╧═══════╧════════╝\n"_cp;
 
-class MachRun : public ::testing::Test {
+class MachRun : public e2e::ProgramRun {
  protected:
-  void TearDown() override {
-    EXPECT_TRUE(e2e::groupFilesLeft(dir_).empty()) << "group files left behind";
-    std::filesystem::remove_all(dir_);
-  }
-
+  MachRun() : ProgramRun("evm.dat") {}
   // The data file the program is started on.
-  void useData(const std::string& cp866) { put("evm.dat", cp866); }
-  void put(const std::string& name, const std::string& bytes) { e2e::writeFile(dir_ + "/" + name, bytes); }
-
+  void useData(const std::string& cp866) { data(cp866); }
   // Types the data file name, then `keys`; the run must end on its own.
   // `status`: 1 for a run that reported a failure (a missing file, a bad line).
-  e2e::Run run(const std::string& keysAfterName, int status = 0) {
-    e2e::Run r = e2e::run(PROGRAM_PATH, dir_, "evm.dat\n" + keysAfterName);
-    EXPECT_EQ(r.status, status) << r.errors;
-    return r;
-  }
-
-  std::string result() const { return e2e::readTextFile(dir_ + "/rezult.rez"); }
-  std::string data() const { return e2e::readFile(dir_ + "/evm.dat"); }
+  e2e::Run run(const std::string& keysAfterName, int status = 0) { return runOn(PROGRAM_PATH, keysAfterName, status); }
 
   static bool shown(const e2e::Run& r, const char8_t* utf8) {
     return r.screens.find(e2e::u8s(utf8)) != std::string::npos;
   }
-
-  std::string dir_ = e2e::tempDir();
 };
 
 }  // namespace machtime_test

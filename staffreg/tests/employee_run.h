@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "program_run.h"
 
 namespace staff_test {
 
@@ -67,30 +68,13 @@ inline int screensStartingWith(const e2e::Run& r, const std::string& utf8) {
   return int(std::count_if(all.begin(), all.end(), [&](const std::string& s) { return s.rfind(utf8, 0) == 0; }));
 }
 
-class StaffRun : public ::testing::Test {
+class StaffRun : public e2e::ProgramRun {
  protected:
-  void TearDown() override {
-    EXPECT_TRUE(e2e::groupFilesLeft(dir).empty()) << "group files left behind";
-    std::filesystem::remove_all(dir);
-  }
-  std::string path(const std::string& f) const { return dir + "/" + f; }
-  void put(const std::string& name, const std::string& bytes) { e2e::writeFile(path(name), bytes); }
-  void data(const std::string& bytes) { put("d.dat", bytes); }
-  std::string data() const { return e2e::readFile(path("d.dat")); }
-  std::string rez() const { return e2e::readTextFile(path("rezult.rez")); }
+  StaffRun() : ProgramRun("d.dat") {}
+  std::string rez() const { return result(); }
   // Runs `exe` with the data file name typed first, then `keys`.
   // `status`: 1 for a run that reported a failure (a missing file, a bad line).
-  e2e::Run go(const std::string& exe, const char8_t* keys, int status = 0) {
-    e2e::Run r = e2e::run(exe, dir, "d.dat\n" + e2e::u8s(keys));
-    EXPECT_EQ(r.status, status) << r.errors;
-    return r;
-  }
-  // Nothing but these files is in the directory.
-  void expectFiles(std::vector<std::string> names) const {
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(e2e::files(dir), names);
-  }
-  std::string dir = e2e::tempDir();
+  e2e::Run go(const std::string& exe, const char8_t* keys, int status = 0) { return runOn(exe, e2e::u8s(keys), status); }
 };
 
 }  // namespace staff_test
