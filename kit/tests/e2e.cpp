@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,54 @@
 #include "layout.h"
 
 namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until `deadline` (0 when it has passed), for poll().
+int msLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : int(std::min<long long>(left + 1, 60000));
+}
+
+// Waits until the child `pid` ends or `deadline` passes; true, with its
+// status in `st`, when it ended. It sleeps on the process's descriptor and
+// wakes as it ends; a kernel without one is asked every few milliseconds.
+bool waitExit(pid_t pid, Clock::time_point deadline, int& st) {
+  int fd = -1;
+#ifdef SYS_pidfd_open
+  fd = int(syscall(SYS_pidfd_open, pid, 0));
+#endif
+  bool ended = false;
+  for (;;) {
+    pid_t w = waitpid(pid, &st, WNOHANG);
+    if (w == pid || (w < 0 && errno != EINTR)) {
+      ended = w == pid;
+      break;
+    }
+    int ms = msLeft(deadline);
+    if (ms == 0) break;
+    if (fd >= 0) {
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, ms);
+    } else {
+      usleep(useconds_t(std::min(ms, 5)) * 1000);
+    }
+  }
+  if (fd >= 0) close(fd);
+  return ended;
+}
+
+// Whether the process `pid` sleeps (waits in a system call, as a program
+// waiting for a key does), from /proc.
+bool sleeping(pid_t pid) {
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t paren = stat.rfind(')');  // the name in parentheses may hold anything
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'S';
+}
+
+}  // namespace
 
 std::string tempDir() {
   std::string t = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
@@ -104,29 +155,26 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
     close(feed[0]);
     ssize_t n = write(feed[1], keys.data(), keys.size());
     (void)n;
-    // Let the program take the keys and wait for the next one.
-    for (int i = 0; i < 200 && !opt.signalWhenShown.empty(); ++i) {
-      if (readFile(out).find(opt.signalWhenShown) != std::string::npos) break;
-      usleep(50000);
+    // The program has taken every key and waits for the next one: the
+    // screen shows what it was to show, the pipe holds nothing more and the
+    // program sleeps (a program still at work runs). The signal goes after
+    // at most the run's timeout in any case.
+    Clock::time_point until = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (Clock::now() < until) {
+      int unread = 0;
+      bool shown = opt.signalWhenShown.empty() || readFile(out).find(opt.signalWhenShown) != std::string::npos;
+      if (shown && ioctl(feed[1], FIONREAD, &unread) == 0 && unread == 0 && sleeping(pid)) break;
+      usleep(10000);
     }
-    usleep(300000);
     kill(pid, opt.signalAfterKeys);
   }
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
   int st = 0;
-  for (;;) {
-    pid_t w = waitpid(pid, &st, WNOHANG);
-    if (w == pid) {
-      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-      break;
-    }
-    if (std::time(nullptr) > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &st, 0);
-      r.status = -1;
-      break;
-    }
-    usleep(5000);
+  if (waitExit(pid, Clock::now() + std::chrono::seconds(timeoutSeconds), st)) {
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    r.status = -1;
   }
   if (feed[1] >= 0) close(feed[1]);
   r.screens = readFile(out);
@@ -174,6 +222,7 @@ void Process::readOutput(int out, int err) {
       if (n > 0) {
         std::lock_guard<std::mutex> lock(m_);
         (i == 0 ? out_ : err_).append(buf, std::size_t(n));
+        if (i == 0) shown_.notify_all();
       } else if (n == 0 || errno != EINTR) {
         close(p[i].fd);
         p[i].fd = -1;
@@ -181,6 +230,9 @@ void Process::readOutput(int out, int err) {
       }
     }
   }
+  std::lock_guard<std::mutex> lock(m_);
+  ended_ = true;
+  shown_.notify_all();
 }
 
 Process::~Process() {
@@ -203,23 +255,41 @@ void Process::type(const std::string& keys) {
 }
 
 bool Process::waitShown(const std::string& utf8, int timeoutSeconds) {
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
-  while (std::time(nullptr) <= deadline) {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      if (out_.find(utf8) != std::string::npos) return true;
-    }
-    usleep(20000);
-  }
-  return false;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  std::unique_lock<std::mutex> lock(m_);
+  std::size_t from = 0;  // what was searched already, less a part of the text
+  return shown_.wait_until(lock, deadline, [&] {
+    if (out_.find(utf8, from) != std::string::npos) return true;
+    from = out_.size() < utf8.size() ? 0 : out_.size() - utf8.size() + 1;
+    return ended_;  // the program has ended without showing it
+  }) && out_.find(utf8, from) != std::string::npos;
 }
 
 bool Process::waitFile(const std::string& name, int timeoutSeconds) {
   std::string path = dir_ + "/" + name;
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
-  while (std::time(nullptr) <= deadline)
-    if (access(path.c_str(), F_OK) == 0) return true;
-  return false;
+  int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd < 0) throw std::runtime_error("inotify_init1 failed");
+  if (inotify_add_watch(fd, dir_.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    close(fd);
+    throw std::runtime_error("inotify_add_watch failed on " + dir_);
+  }
+  bool seen = access(path.c_str(), F_OK) == 0;  // made before the watch began
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  alignas(inotify_event) char buf[4096];
+  while (!seen) {
+    int ms = msLeft(deadline);
+    if (ms == 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, ms) < 0 && errno != EINTR) break;
+    ssize_t n = read(fd, buf, sizeof buf);
+    for (ssize_t at = 0; at < n;) {
+      const inotify_event* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0 && name == e->name) seen = true;  // it may be renamed again already
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+  }
+  close(fd);
+  return seen;
 }
 
 void Process::signal(int sig) { kill(pid_, sig); }
@@ -244,17 +314,11 @@ Run Process::collect(int st, bool ended) {
 Run Process::finish(int timeoutSeconds) {
   close(in_);
   in_ = -1;
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
   int st = 0;
-  for (;;) {
-    if (waitpid(pid_, &st, WNOHANG) == pid_) return collect(st, true);
-    if (std::time(nullptr) > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &st, 0);
-      return collect(st, false);
-    }
-    usleep(5000);
-  }
+  if (waitExit(pid_, Clock::now() + std::chrono::seconds(timeoutSeconds), st)) return collect(st, true);
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &st, 0);
+  return collect(st, false);
 }
 
 std::vector<std::string> screens(const Run& r) {
