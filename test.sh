@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the whole suite with AddressSanitizer and UBSan, with GCC and with
-# Clang, runs every test on both builds, and builds a Release with warnings
-# as errors.
+# Clang, and runs every test on both builds; builds the programs (and the
+# fuzz targets' sources) in Release with warnings as errors, as GCC warns of
+# some faults only when optimising.
+# The three builds share the cores (one make job server: a core left idle by
+# one build is taken by another); the two test runs then go side by side.
+# jobs=N sets the number of parallel jobs (default: the number of cores).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 case "${1:-}" in
@@ -27,12 +31,47 @@ HELP
 esac
 "$top/scripts/deps.sh" --tests
 jobs=${jobs:-$(nproc)}  # the number of parallel build and test jobs
-for cxx in g++ clang++; do
-  dir="$top/build/test-$cxx"
-  CXX=$cxx cmake -S "$top" -B "$dir" -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+build="$top/build"
+gcc="$build/test-g++" clang="$build/test-clang++" werror="$build/werror"
+mkdir -p "$build"
+
+# Configuring, the three at once; a failure shows its output.
+configure() {
+  local cxx=$1 dir=$2
+  shift 2
+  if ! CXX=$cxx cmake -G "Unix Makefiles" -S "$top" -B "$dir" "$@" >"$dir.configure.log" 2>&1; then
+    cat "$dir.configure.log" >&2
+    return 1
+  fi
+}
+tests=(-DSUITE_SANITIZE=ON -DSUITE_PCH=ON -DCMAKE_BUILD_TYPE=Debug)
+configure g++ "$gcc" "${tests[@]}" & c1=$!
+configure clang++ "$clang" "${tests[@]}" & c2=$!
+configure g++ "$werror" -DCMAKE_BUILD_TYPE=Release -DSUITE_WERROR=ON -DSUITE_TESTS=OFF -DSUITE_FUZZ_REPLAY=ON & c3=$!
+ok=1
+for p in $c1 $c2 $c3; do wait "$p" || ok=0; done
+[ $ok = 1 ] || exit 1
+
+# Building, under one job server; the output of each step is kept together.
+make -j"$jobs" -Otarget --no-print-directory -f - <<EOF
+all: gcc clang werror
+gcc: ; +\$(MAKE) -C "$gcc"
+clang: ; +\$(MAKE) -C "$clang"
+werror: ; +\$(MAKE) -C "$werror"
+.PHONY: all gcc clang werror
+EOF
+
+# Testing, both builds at once; each run's report is shown when it ends.
+run_tests() { (cd "$1" && ctest --output-on-failure -j"$jobs") >"$1/ctest.log" 2>&1; }
+run_tests "$gcc" & t1=$!
+run_tests "$clang" & t2=$!
+ok=1
+for t in "$t1:$gcc" "$t2:$clang"; do
+  status=0
+  wait "${t%%:*}" || status=$?
+  echo "== Tests of $(basename "${t#*:}")"
+  cat "${t#*:}/ctest.log"
+  [ $status = 0 ] || ok=0
 done
-CXX=g++ cmake -S "$top" -B "$top/build/werror" -DCMAKE_BUILD_TYPE=Release -DSUITE_WERROR=ON -DSUITE_TESTS=OFF >/dev/null
-cmake --build "$top/build/werror" -j"$jobs"
+[ $ok = 1 ] || { echo "Tests failed (see above)." >&2; exit 1; }
 echo "All tests passed with GCC and Clang; the Release build has no warnings."
