@@ -4,7 +4,8 @@
 # fuzz targets' sources) in Release with warnings as errors, as GCC warns of
 # some faults only when optimising.
 # The three builds share the cores (one make job server: a core left idle by
-# one build is taken by another); the two test runs then go side by side.
+# one build is taken by another), and each build's tests start as soon as it
+# is done, beside the builds still going.
 # jobs=N sets the number of parallel jobs (default: the number of cores).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -52,26 +53,26 @@ ok=1
 for p in $c1 $c2 $c3; do wait "$p" || ok=0; done
 [ $ok = 1 ] || exit 1
 
-# Building, under one job server; the output of each step is kept together.
+# Building under one job server, the output of each step kept together;
+# each build's tests start as soon as it is done (beside what is still being
+# built), their report kept for the end.
+rm -f "$gcc/ctest.status" "$clang/ctest.status"
 make -j"$jobs" -Otarget --no-print-directory -f - <<EOF
-all: gcc clang werror
-gcc: ; +\$(MAKE) -C "$gcc"
-clang: ; +\$(MAKE) -C "$clang"
-werror: ; +\$(MAKE) -C "$werror"
-.PHONY: all gcc clang werror
+all: gcc.tested clang.tested werror.built
+gcc.built: ; +\$(MAKE) -C "$gcc"
+clang.built: ; +\$(MAKE) -C "$clang"
+werror.built: ; +\$(MAKE) -C "$werror"
+gcc.tested: gcc.built ; \$(call test,$gcc)
+clang.tested: clang.built ; \$(call test,$clang)
+test = cd "\$(1)" && { ctest --output-on-failure -j"$jobs" >ctest.log 2>&1; echo \$\$? >ctest.status; }
+.PHONY: all gcc.built clang.built werror.built gcc.tested clang.tested
 EOF
 
-# Testing, both builds at once; each run's report is shown when it ends.
-run_tests() { (cd "$1" && ctest --output-on-failure -j"$jobs") >"$1/ctest.log" 2>&1; }
-run_tests "$gcc" & t1=$!
-run_tests "$clang" & t2=$!
 ok=1
-for t in "$t1:$gcc" "$t2:$clang"; do
-  status=0
-  wait "${t%%:*}" || status=$?
-  echo "== Tests of $(basename "${t#*:}")"
-  cat "${t#*:}/ctest.log"
-  [ $status = 0 ] || ok=0
+for dir in "$gcc" "$clang"; do
+  echo "== Tests of $(basename "$dir")"
+  cat "$dir/ctest.log"
+  [ "$(cat "$dir/ctest.status")" = 0 ] || ok=0
 done
 [ $ok = 1 ] || { echo "Tests failed (see above)." >&2; exit 1; }
 echo "All tests passed with GCC and Clang; the Release build has no warnings."
