@@ -64,12 +64,13 @@ bool waitExit(pid_t pid, Clock::time_point deadline, int& st) {
   return ended;
 }
 
-// Whether the process `pid` sleeps (waits in a system call, as a program
-// waiting for a key does), from /proc.
-bool sleeping(pid_t pid) {
+// The state of the process `pid` from /proc: 'S' while it sleeps (waits in
+// a system call, as a program waiting for a key does), 'R' while it runs,
+// 'Z' once it has ended; 0 when there is no such process.
+char state(pid_t pid) {
   std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
   std::size_t paren = stat.rfind(')');  // the name in parentheses may hold anything
-  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'S';
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 0;
 }
 
 }  // namespace
@@ -158,12 +159,14 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
     // The program has taken every key and waits for the next one: the
     // screen shows what it was to show, the pipe holds nothing more and the
     // program sleeps (a program still at work runs). The signal goes after
-    // at most the run's timeout in any case.
+    // at most the run's timeout in any case, or at once when it has ended.
     Clock::time_point until = Clock::now() + std::chrono::seconds(timeoutSeconds);
     while (Clock::now() < until) {
       int unread = 0;
       bool shown = opt.signalWhenShown.empty() || readFile(out).find(opt.signalWhenShown) != std::string::npos;
-      if (shown && ioctl(feed[1], FIONREAD, &unread) == 0 && unread == 0 && sleeping(pid)) break;
+      bool taken = ioctl(feed[1], FIONREAD, &unread) == 0 && unread == 0;
+      char st = state(pid);  // after the pipe: asleep with nothing left to read
+      if (st == 'Z' || st == 0 || (shown && taken && st == 'S')) break;
       usleep(10000);
     }
     kill(pid, opt.signalAfterKeys);
