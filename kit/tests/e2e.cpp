@@ -270,14 +270,20 @@ bool Process::waitShown(const std::string& utf8, int timeoutSeconds) {
 
 bool Process::waitFile(const std::string& name, int timeoutSeconds) {
   std::string path = dir_ + "/" + name;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (fd < 0) throw std::runtime_error("inotify_init1 failed");
-  if (inotify_add_watch(fd, dir_.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+  if (fd >= 0 && inotify_add_watch(fd, dir_.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
     close(fd);
-    throw std::runtime_error("inotify_add_watch failed on " + dir_);
+    fd = -1;
   }
   bool seen = access(path.c_str(), F_OK) == 0;  // made before the watch began
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  if (fd < 0) {  // no watch to be had (the user's limit of them reached): a look every 0.2 ms
+    while (!seen && msLeft(deadline) > 0) {
+      usleep(200);
+      seen = access(path.c_str(), F_OK) == 0;
+    }
+    return seen;
+  }
   alignas(inotify_event) char buf[4096];
   while (!seen) {
     int ms = msLeft(deadline);
