@@ -15,15 +15,18 @@ case "${1:-}" in
 Usage: ./test.sh
 
 Builds the whole suite twice with AddressSanitizer and UBSan, with GCC
-(build/test-g++) and with Clang (build/test-clang++), runs every test on
+(build/test-g++) and with Clang (build/test-clang++), and runs every test on
 both builds (GoogleTest unit and end-to-end tests, scripted runs of every
-program, real-terminal tests in tmux), then makes a Release build with
-warnings as errors (build/werror). It needs clang, GoogleTest and tmux
-besides the build tools (scripts/deps.sh --tests checks them).
+program, fuzz corpus replays, fault runs, real-terminal tests in tmux); builds
+the programs in Release with warnings as errors (build/werror). The three
+builds share the cores, and each build's tests start as soon as it is built.
+It needs clang, GoogleTest and tmux besides the build tools
+(scripts/deps.sh --tests checks them). jobs=N ./test.sh sets the number of
+parallel jobs (default: the number of cores).
 
-It takes about 6 minutes on a machine of 15 cores, from a clean build tree;
-longer with fewer cores. It ends with status 0 and "All tests passed" when
-everything passed.
+It takes about 2 minutes on a machine of 15 cores shared with other builds,
+from a clean build tree, and leaves about 2 GB there; longer with fewer
+cores. It ends with status 0 and "All tests passed" when everything passed.
 HELP
     exit 0
     ;;
