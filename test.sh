@@ -4,8 +4,8 @@
 # fuzz targets' sources) in Release with warnings as errors, as GCC warns of
 # some faults only when optimising.
 # The three builds share the cores (one make job server: a core left idle by
-# one build is taken by another), and each build's tests start as soon as it
-# is done, beside the builds still going.
+# one build is taken by another); the long tests start as soon as what they
+# need is built, the others as soon as their build is done.
 # jobs=N sets the number of parallel jobs (default: the number of cores).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -56,26 +56,33 @@ ok=1
 for p in $c1 $c2 $c3; do wait "$p" || ok=0; done
 [ $ok = 1 ] || exit 1
 
-# Building under one job server, the output of each step kept together;
-# each build's tests start as soon as it is done (beside what is still being
-# built), their report kept for the end.
-rm -f "$gcc/ctest.status" "$clang/ctest.status"
+# Building under one job server, the output of each step kept together.
+# In each sanitizer build what the long tests (ctest label `long`) need is
+# built first, and they run beside the rest of the build; the other tests
+# start as soon as the whole build is done. The reports are shown at the end.
+for dir in "$gcc" "$clang"; do rm -f "$dir"/ctest-*.log "$dir"/ctest-*.status; done
 make -j"$jobs" -Otarget --no-print-directory -f - <<EOF
-all: gcc.tested clang.tested werror.built
-gcc.built: ; +\$(MAKE) -C "$gcc"
-clang.built: ; +\$(MAKE) -C "$clang"
+all: gcc.long.tested gcc.tested clang.long.tested clang.tested werror.built
+gcc.long: ; +\$(MAKE) -C "$gcc" suite_long_tests
+gcc.built: gcc.long ; +\$(MAKE) -C "$gcc"
+gcc.long.tested: gcc.long ; \$(call test,$gcc,long,-L '^long\$\$')
+gcc.tested: gcc.built ; \$(call test,$gcc,rest,-LE '^long\$\$')
+clang.long: ; +\$(MAKE) -C "$clang" suite_long_tests
+clang.built: clang.long ; +\$(MAKE) -C "$clang"
+clang.long.tested: clang.long ; \$(call test,$clang,long,-L '^long\$\$')
+clang.tested: clang.built ; \$(call test,$clang,rest,-LE '^long\$\$')
 werror.built: ; +\$(MAKE) -C "$werror"
-gcc.tested: gcc.built ; \$(call test,$gcc)
-clang.tested: clang.built ; \$(call test,$clang)
-test = cd "\$(1)" && { ctest --output-on-failure -j"$jobs" >ctest.log 2>&1; echo \$\$? >ctest.status; }
-.PHONY: all gcc.built clang.built werror.built gcc.tested clang.tested
+test = cd "\$(1)" && { ctest --output-on-failure -j"$jobs" \$(3) >ctest-\$(2).log 2>&1; echo \$\$? >ctest-\$(2).status; }
+.PHONY: all gcc.long gcc.built gcc.long.tested gcc.tested clang.long clang.built clang.long.tested clang.tested werror.built
 EOF
 
 ok=1
 for dir in "$gcc" "$clang"; do
-  echo "== Tests of $(basename "$dir")"
-  cat "$dir/ctest.log"
-  [ "$(cat "$dir/ctest.status")" = 0 ] || ok=0
+  for part in long rest; do
+    echo "== Tests of $(basename "$dir"): $([ $part = long ] && echo "the long ones" || echo "the others")"
+    cat "$dir/ctest-$part.log"
+    [ "$(cat "$dir/ctest-$part.status")" = 0 ] || ok=0
+  done
 done
 [ $ok = 1 ] || { echo "Tests failed (see above)." >&2; exit 1; }
 echo "All tests passed with GCC and Clang; the Release build has no warnings."
