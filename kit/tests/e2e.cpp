@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,54 @@ char state(pid_t pid) {
   std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
   std::size_t paren = stat.rfind(')');  // the name in parentheses may hold anything
   return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 0;
+}
+
+// Starts `exe` in `dir` with `in`, `out` and `err` as its standard input,
+// output and error, and `env` set in this process's environment. It is
+// spawned: a fork would copy this process's memory map, which the sanitizers
+// make so large that a fork and the end of the copy cost more than many a
+// run. A file size limit (RLIMIT_FSIZE `limit`, `hard` the hard one) needs
+// a fork. -1 when it cannot be started.
+pid_t start(const std::string& exe, const std::string& dir, int in, int out, int err,
+            const std::vector<std::pair<std::string, std::string>>& env, long limit, rlim_t hard) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    bool replaced = false;
+    for (const auto& [name, value] : env)
+      replaced = replaced || (v.size() > name.size() && v.compare(0, name.size(), name) == 0 && v[name.size()] == '=');
+    if (!replaced) vars.emplace_back(v);
+  }
+  for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::string path = exe;
+  char* argv[] = {path.data(), nullptr};
+  if (limit == 0) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    posix_spawn_file_actions_adddup2(&fa, in, 0);
+    posix_spawn_file_actions_adddup2(&fa, out, 1);
+    posix_spawn_file_actions_adddup2(&fa, err, 2);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, path.c_str(), &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return failed ? -1 : pid;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    struct rlimit rl = {rlim_t(limit), hard};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execve(path.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 }  // namespace
@@ -132,28 +182,23 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
   std::string in = base + "/keys", out = base + "/out", err = base + "/err";
   writeFile(in, keys);
   int feed[2] = {-1, -1};
-  if (opt.signalAfterKeys && pipe(feed) != 0) throw std::runtime_error("pipe failed");
+  if (opt.signalAfterKeys && pipe2(feed, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   Run r;
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    int fi = opt.signalAfterKeys ? feed[0] : open(in.c_str(), O_RDONLY);
-    int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-        fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (opt.fileSizeLimit) {
-      struct rlimit rl = {rlim_t(opt.fileSizeLimit), rlim_t(opt.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    if (opt.signalAfterKeys) close(feed[1]);
-    for (const auto& [name, value] : opt.env) setenv(name.c_str(), value.c_str(), 1);
-    dup2(fi, 0);
-    dup2(fo, 1);
-    dup2(fe, 2);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  // Every descriptor closes in the program as it starts, but for the three it is given.
+  int fi = opt.signalAfterKeys ? feed[0] : open(in.c_str(), O_RDONLY | O_CLOEXEC);
+  int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fi < 0 || fo < 0 || fe < 0) throw std::runtime_error("cannot open the files of a run in " + base);
+  pid_t pid = start(exe, dir, fi, fo, fe, opt.env, opt.fileSizeLimit, rlim_t(opt.fileSizeLimit));
+  for (int fd : {fi, fo, fe}) close(fd);
+  if (pid < 0) {
+    if (feed[1] >= 0) close(feed[1]);
+    std::filesystem::remove_all(base);
+    r.status = 127;
+    r.errors = "cannot start " + exe + " in " + dir;
+    return r;
   }
   if (opt.signalAfterKeys) {
-    close(feed[0]);
     ssize_t n = write(feed[1], keys.data(), keys.size());
     (void)n;
     // The program has taken every key and waits for the next one: the
@@ -188,24 +233,17 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
 
 Process::Process(const std::string& exe, const std::string& dir, const Options& opt) : dir_(dir) {
   int feed[2], out[2], err[2];
-  if (pipe(feed) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
-  pid_ = fork();
-  if (pid_ == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    if (opt.fileSizeLimit) {  // the hard limit stays, so that the limit can be lifted again
-      struct rlimit rl = {rlim_t(opt.fileSizeLimit), RLIM_INFINITY};
-      setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    dup2(feed[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    for (int fd : {feed[0], feed[1], out[0], out[1], err[0], err[1]}) close(fd);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (pipe2(feed, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  // The hard limit stays unlimited, so that the limit can be lifted again.
+  pid_ = start(exe, dir, feed[0], out[1], err[1], opt.env, opt.fileSizeLimit, RLIM_INFINITY);
   close(feed[0]);
   close(out[1]);
   close(err[1]);
+  if (pid_ < 0) {
+    for (int fd : {feed[1], out[0], err[0]}) close(fd);
+    throw std::runtime_error("cannot start " + exe + " in " + dir);
+  }
   in_ = feed[1];
   reader_ = std::thread([this, o = out[0], e = err[0]] { readOutput(o, e); });
 }
