@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -76,9 +77,12 @@ std::string printable(std::string_view s, std::size_t max = 2000) {
   return out;
 }
 
+// In blocks, not a character at a time: it copies the program's binary too.
 std::string readFile(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  if (f) bytes << f.rdbuf();
+  return bytes.str();
 }
 
 void writeFile(const fs::path& p, std::string_view bytes) {

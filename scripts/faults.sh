@@ -218,6 +218,11 @@ else
 fi
 
 echo "kill -9 at random moments ($kills runs):"
+# A pause of 0.2 ms without a new process: a read, with a time limit, of a
+# pipe this shell holds both ends of (nothing ever comes).
+mkfifo "$root/nap"
+exec {napfd}<>"$root/nap"
+nap() { read -r -t 0.0002 -u "$napfd" _ || :; }
 d=$(fresh timing)
 start=$(date +%s%N)
 run_in "$d"
@@ -231,7 +236,7 @@ for i in $(seq 1 "$kills"); do
   (cd "$d" && exec "$exe" <"$root/keys" >/dev/null 2>"$root/errors") &
   pid=$!  # the program itself
   if [ $((i % 2)) = 0 ]; then
-    while kill -0 "$pid" 2>/dev/null && ! compgen -G "$d/$data.*" >/dev/null; do :; done
+    while kill -0 "$pid" 2>/dev/null && ! compgen -G "$d/$data.*" >/dev/null; do nap; done
     delay=$(( (RANDOM * 32768 + RANDOM) % 3000 ))
     when="$delay us into the write-back"
   else

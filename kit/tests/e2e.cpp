@@ -3,18 +3,23 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,103 @@
 #include "layout.h"
 
 namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until `deadline` (0 when it has passed), for poll().
+int msLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : int(std::min<long long>(left + 1, 60000));
+}
+
+// Waits until the child `pid` ends or `deadline` passes; true, with its
+// status in `st`, when it ended. It sleeps on the process's descriptor and
+// wakes as it ends; a kernel without one is asked every few milliseconds.
+bool waitExit(pid_t pid, Clock::time_point deadline, int& st) {
+  int fd = -1;
+#ifdef SYS_pidfd_open
+  fd = int(syscall(SYS_pidfd_open, pid, 0));
+#endif
+  bool ended = false;
+  for (;;) {
+    pid_t w = waitpid(pid, &st, WNOHANG);
+    if (w == pid || (w < 0 && errno != EINTR)) {
+      ended = w == pid;
+      break;
+    }
+    int ms = msLeft(deadline);
+    if (ms == 0) break;
+    if (fd >= 0) {
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, ms);
+    } else {
+      usleep(useconds_t(std::min(ms, 5)) * 1000);
+    }
+  }
+  if (fd >= 0) close(fd);
+  return ended;
+}
+
+// The state of the process `pid` from /proc: 'S' while it sleeps (waits in
+// a system call, as a program waiting for a key does), 'R' while it runs,
+// 'Z' once it has ended; 0 when there is no such process.
+char state(pid_t pid) {
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t paren = stat.rfind(')');  // the name in parentheses may hold anything
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 0;
+}
+
+// Starts `exe` in `dir` with `in`, `out` and `err` as its standard input,
+// output and error, and `env` set in this process's environment. It is
+// spawned: a fork would copy this process's memory map, which the sanitizers
+// make so large that a fork and the end of the copy cost more than many a
+// run. A file size limit (RLIMIT_FSIZE `limit`, `hard` the hard one) needs
+// a fork. -1 when it cannot be started.
+pid_t start(const std::string& exe, const std::string& dir, int in, int out, int err,
+            const std::vector<std::pair<std::string, std::string>>& env, long limit, rlim_t hard) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    bool replaced = false;
+    for (const auto& [name, value] : env)
+      replaced = replaced || (v.size() > name.size() && v.compare(0, name.size(), name) == 0 && v[name.size()] == '=');
+    if (!replaced) vars.emplace_back(v);
+  }
+  for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::string path = exe;
+  char* argv[] = {path.data(), nullptr};
+  if (limit == 0) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    posix_spawn_file_actions_adddup2(&fa, in, 0);
+    posix_spawn_file_actions_adddup2(&fa, out, 1);
+    posix_spawn_file_actions_adddup2(&fa, err, 2);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, path.c_str(), &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return failed ? -1 : pid;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    struct rlimit rl = {rlim_t(limit), hard};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execve(path.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+}  // namespace
 
 std::string tempDir() {
   std::string t = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
@@ -80,53 +182,47 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
   std::string in = base + "/keys", out = base + "/out", err = base + "/err";
   writeFile(in, keys);
   int feed[2] = {-1, -1};
-  if (opt.signalAfterKeys && pipe(feed) != 0) throw std::runtime_error("pipe failed");
+  if (opt.signalAfterKeys && pipe2(feed, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   Run r;
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    int fi = opt.signalAfterKeys ? feed[0] : open(in.c_str(), O_RDONLY);
-    int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-        fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (opt.fileSizeLimit) {
-      struct rlimit rl = {rlim_t(opt.fileSizeLimit), rlim_t(opt.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    if (opt.signalAfterKeys) close(feed[1]);
-    for (const auto& [name, value] : opt.env) setenv(name.c_str(), value.c_str(), 1);
-    dup2(fi, 0);
-    dup2(fo, 1);
-    dup2(fe, 2);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  // Every descriptor closes in the program as it starts, but for the three it is given.
+  int fi = opt.signalAfterKeys ? feed[0] : open(in.c_str(), O_RDONLY | O_CLOEXEC);
+  int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fi < 0 || fo < 0 || fe < 0) throw std::runtime_error("cannot open the files of a run in " + base);
+  pid_t pid = start(exe, dir, fi, fo, fe, opt.env, opt.fileSizeLimit, rlim_t(opt.fileSizeLimit));
+  for (int fd : {fi, fo, fe}) close(fd);
+  if (pid < 0) {
+    if (feed[1] >= 0) close(feed[1]);
+    std::filesystem::remove_all(base);
+    r.status = 127;
+    r.errors = "cannot start " + exe + " in " + dir;
+    return r;
   }
   if (opt.signalAfterKeys) {
-    close(feed[0]);
     ssize_t n = write(feed[1], keys.data(), keys.size());
     (void)n;
-    // Let the program take the keys and wait for the next one.
-    for (int i = 0; i < 200 && !opt.signalWhenShown.empty(); ++i) {
-      if (readFile(out).find(opt.signalWhenShown) != std::string::npos) break;
-      usleep(50000);
+    // The program has taken every key and waits for the next one: the
+    // screen shows what it was to show, the pipe holds nothing more and the
+    // program sleeps (a program still at work runs). The signal goes after
+    // at most the run's timeout in any case, or at once when it has ended.
+    Clock::time_point until = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (Clock::now() < until) {
+      int unread = 0;
+      bool shown = opt.signalWhenShown.empty() || readFile(out).find(opt.signalWhenShown) != std::string::npos;
+      bool taken = ioctl(feed[1], FIONREAD, &unread) == 0 && unread == 0;
+      char st = state(pid);  // after the pipe: asleep with nothing left to read
+      if (st == 'Z' || st == 0 || (shown && taken && st == 'S')) break;
+      usleep(10000);
     }
-    usleep(300000);
     kill(pid, opt.signalAfterKeys);
   }
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
   int st = 0;
-  for (;;) {
-    pid_t w = waitpid(pid, &st, WNOHANG);
-    if (w == pid) {
-      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-      break;
-    }
-    if (std::time(nullptr) > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &st, 0);
-      r.status = -1;
-      break;
-    }
-    usleep(5000);
+  if (waitExit(pid, Clock::now() + std::chrono::seconds(timeoutSeconds), st)) {
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    r.status = -1;
   }
   if (feed[1] >= 0) close(feed[1]);
   r.screens = readFile(out);
@@ -137,24 +233,17 @@ Run run(const std::string& exe, const std::string& dir, const std::string& keys,
 
 Process::Process(const std::string& exe, const std::string& dir, const Options& opt) : dir_(dir) {
   int feed[2], out[2], err[2];
-  if (pipe(feed) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
-  pid_ = fork();
-  if (pid_ == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    if (opt.fileSizeLimit) {  // the hard limit stays, so that the limit can be lifted again
-      struct rlimit rl = {rlim_t(opt.fileSizeLimit), RLIM_INFINITY};
-      setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    dup2(feed[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    for (int fd : {feed[0], feed[1], out[0], out[1], err[0], err[1]}) close(fd);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (pipe2(feed, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  // The hard limit stays unlimited, so that the limit can be lifted again.
+  pid_ = start(exe, dir, feed[0], out[1], err[1], opt.env, opt.fileSizeLimit, RLIM_INFINITY);
   close(feed[0]);
   close(out[1]);
   close(err[1]);
+  if (pid_ < 0) {
+    for (int fd : {feed[1], out[0], err[0]}) close(fd);
+    throw std::runtime_error("cannot start " + exe + " in " + dir);
+  }
   in_ = feed[1];
   reader_ = std::thread([this, o = out[0], e = err[0]] { readOutput(o, e); });
 }
@@ -174,6 +263,7 @@ void Process::readOutput(int out, int err) {
       if (n > 0) {
         std::lock_guard<std::mutex> lock(m_);
         (i == 0 ? out_ : err_).append(buf, std::size_t(n));
+        if (i == 0) shown_.notify_all();
       } else if (n == 0 || errno != EINTR) {
         close(p[i].fd);
         p[i].fd = -1;
@@ -181,6 +271,9 @@ void Process::readOutput(int out, int err) {
       }
     }
   }
+  std::lock_guard<std::mutex> lock(m_);
+  ended_ = true;
+  shown_.notify_all();
 }
 
 Process::~Process() {
@@ -203,23 +296,47 @@ void Process::type(const std::string& keys) {
 }
 
 bool Process::waitShown(const std::string& utf8, int timeoutSeconds) {
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
-  while (std::time(nullptr) <= deadline) {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      if (out_.find(utf8) != std::string::npos) return true;
-    }
-    usleep(20000);
-  }
-  return false;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  std::unique_lock<std::mutex> lock(m_);
+  std::size_t from = 0;  // what was searched already, less a part of the text
+  return shown_.wait_until(lock, deadline, [&] {
+    if (out_.find(utf8, from) != std::string::npos) return true;
+    from = out_.size() < utf8.size() ? 0 : out_.size() - utf8.size() + 1;
+    return ended_;  // the program has ended without showing it
+  }) && out_.find(utf8, from) != std::string::npos;
 }
 
 bool Process::waitFile(const std::string& name, int timeoutSeconds) {
   std::string path = dir_ + "/" + name;
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
-  while (std::time(nullptr) <= deadline)
-    if (access(path.c_str(), F_OK) == 0) return true;
-  return false;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd >= 0 && inotify_add_watch(fd, dir_.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    close(fd);
+    fd = -1;
+  }
+  bool seen = access(path.c_str(), F_OK) == 0;  // made before the watch began
+  if (fd < 0) {  // no watch to be had (the user's limit of them reached): a look every 0.2 ms
+    while (!seen && msLeft(deadline) > 0) {
+      usleep(200);
+      seen = access(path.c_str(), F_OK) == 0;
+    }
+    return seen;
+  }
+  alignas(inotify_event) char buf[4096];
+  while (!seen) {
+    int ms = msLeft(deadline);
+    if (ms == 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, ms) < 0 && errno != EINTR) break;
+    ssize_t n = read(fd, buf, sizeof buf);
+    for (ssize_t at = 0; at < n;) {
+      const inotify_event* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0 && name == e->name) seen = true;  // it may be renamed again already
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+  }
+  close(fd);
+  return seen;
 }
 
 void Process::signal(int sig) { kill(pid_, sig); }
@@ -244,17 +361,11 @@ Run Process::collect(int st, bool ended) {
 Run Process::finish(int timeoutSeconds) {
   close(in_);
   in_ = -1;
-  std::time_t deadline = std::time(nullptr) + timeoutSeconds;
   int st = 0;
-  for (;;) {
-    if (waitpid(pid_, &st, WNOHANG) == pid_) return collect(st, true);
-    if (std::time(nullptr) > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &st, 0);
-      return collect(st, false);
-    }
-    usleep(5000);
-  }
+  if (waitExit(pid_, Clock::now() + std::chrono::seconds(timeoutSeconds), st)) return collect(st, true);
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &st, 0);
+  return collect(st, false);
 }
 
 std::vector<std::string> screens(const Run& r) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,9 +47,11 @@ class Process {
   ~Process();  // a program still running is killed
 
   void type(const std::string& keys);
-  // Waits until the screen shows `utf8`; false when it did not in time.
+  // Waits until the screen shows `utf8`; false when it did not in time, or
+  // the program ended without showing it.
   bool waitShown(const std::string& utf8, int timeoutSeconds = 20);
-  // Waits (polling as fast as it can) until `dir`/`name` exists.
+  // Waits until `dir`/`name` is made (or renamed to that name); it wakes as
+  // soon as it is, so a file that exists only for a moment is seen.
   bool waitFile(const std::string& name, int timeoutSeconds = 20);
   void signal(int sig);
   // Changes the size a file of the program may grow to; 0 for no limit.
@@ -65,6 +68,8 @@ class Process {
   std::string dir_;
   std::thread reader_;
   std::mutex m_;
+  std::condition_variable shown_;  // more output, or its end
+  bool ended_ = false;             // the program closed its output
   std::string out_, err_;
 };
 

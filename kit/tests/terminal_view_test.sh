@@ -22,7 +22,7 @@ cp "$examples/gradebk/stud.dat" "$work/g/"
 t -f /dev/null new-session -d -s s -x 80 -y 24 -c "$work" \
   "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile"
 t set -g default-terminal tmux-256color >/dev/null
-sleep 0.3
+wait_prompt || exit 1
 t send-keys -t s "stty -a > before.txt; echo READY" Enter
 wait_for READY || exit 1
 
@@ -41,20 +41,19 @@ check "the table's start has scrolled off" '! pane | grep -qF "Склад 12:"'
 t send-keys -t s PPage
 wait_for "PgUp/PgDn" || exit 1
 t send-keys -t s PPage
-settle
+wait_until '[ "$(row 1)" = "Склад 12:" ]'
 check "paged back to where the table starts" '[ "$(row 1)" = "Склад 12:" ] && row 2 | grep -qF "╔══════╤════"'
 check "the hint stands in the bottom row" 'row 24 | grep -qF "Прокрутка: PgUp/PgDn"'
 t send-keys -t s S-Down
-settle
+wait_until '[ "$(row 1)" != "Склад 12:" ]'
 check "Shift+Down goes one line back down" '[ "$(row 1)" != "Склад 12:" ] && row 1 | grep -qF "╔══════╤════"'
 t send-keys -t s NPage NPage NPage
 wait_gone "PgUp/PgDn" || exit 1
 check "PgDn comes back to the live screen" "$live_end"
 t send-keys -t s PPage
 wait_for "PgUp/PgDn" || exit 1
-t send-keys -t s x
+send_settled x
 wait_gone "PgUp/PgDn" || exit 1
-settle
 check "another key only brings the screen back, it is not taken" 'pane | grep -qF "Товар 30" && ! pane | grep -qF "Меню:"'
 t send-keys -t s " "
 wait_for "6. Упорядочение складов" || exit 1
@@ -77,8 +76,7 @@ t send-keys -t s " "
 wait_for "6. Упорядочение складов" || exit 1
 t resize-window -t s -x 70 -y 24
 wait_for "Окно терминала слишком мало" || exit 1
-t send-keys -t s 1
-settle
+send_settled 1
 t resize-window -t s -x 80 -y 24
 wait_for "6. Упорядочение складов" || exit 1
 settle
@@ -100,8 +98,7 @@ check "the menu's first line is shown" 'row 1 | grep -qF "Учет успева�
 t send-keys -t s b
 wait_for "Введите номер зачетки:" || exit 1
 check "the prompt of b stands in the top row" '[ "$(row 1)" = "Введите номер зачетки:" ]'
-t send-keys -t s "99999" Enter
-settle
+send_settled "99999" Enter
 t send-keys -t s " "
 wait_for "Нажмите Space для просмотра данных" || exit 1
 t send-keys -t s Escape
