@@ -24,7 +24,7 @@ It needs clang, GoogleTest and tmux besides the build tools
 (scripts/deps.sh --tests checks them). jobs=N ./test.sh sets the number of
 parallel jobs (default: the number of cores).
 
-It takes about 2 minutes on a machine of 15 cores shared with other builds,
+It takes about 50 seconds on a machine of 15 cores shared with other builds,
 from a clean build tree, and leaves about 2 GB there; longer with fewer
 cores. It ends with status 0 and "All tests passed" when everything passed.
 HELP
