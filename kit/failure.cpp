@@ -7,6 +7,7 @@
 #include "cp.h"
 #include "cp866.h"
 #include "sys.h"
+#include "textreader.h"
 
 namespace kit {
 
@@ -67,7 +68,7 @@ bool isUsersMistake(int err) {
     case EPERM:
     case ELOOP:
     case EISDIR:
-    case -1:  // no regular file
+    case kNotRegular:
       return true;
     default:
       return false;

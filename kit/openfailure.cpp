@@ -79,19 +79,19 @@ bool readsAsData(const std::string& text, const LayoutBase& layout) {
 }  // namespace
 
 int whyNotOpened(const std::string& fsPath, bool& notRegular) {
+  // The reader's own opening (no blocking, regular files only) decides.
   notRegular = false;
-  int fd = sys::open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno;
+  int why = 0;
+  int fd = openRegular(FileSource(fsPath), why);
+  if (fd >= 0) {
+    sys::close(fd);
+    return 0;
+  }
+  if (why != kNotRegular) return why;
   struct stat st;
-  int err = 0;
-  if (sys::fstat(fd, &st) != 0)
-    err = errno;
-  else if (S_ISDIR(st.st_mode))
-    err = EISDIR;
-  else if (!S_ISREG(st.st_mode))
-    notRegular = true;
-  sys::close(fd);
-  return err;
+  if (sys::stat(fsPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  notRegular = true;
+  return 0;
 }
 
 std::vector<std::string> lookAlikeDataFiles(const std::string& folder, const LayoutBase& layout,
