@@ -12,6 +12,7 @@
 #include "console.h"
 #include "depot.h"
 #include "fields.h"
+#include "filepass.h"
 
 namespace depot {
 
@@ -58,41 +59,45 @@ void addFromKeyboard() {
   kit::addConfirmed(str, [] { return store.append(str).has_value(); }, kit::AdditionEnd::RefusalInResult);
 }
 
-// One pair of a deletion file: every record of the article leaves the
-// warehouse's group file.
-// False when the group file failed: the rest of the file is not applied.
-bool deletePair(int16_t tns, int16_t tart) {
-  if (!isSklad(tns)) {
-    std::ostringstream msg;
-    msg << "\nНеверный номер склада - "_cp << tns << "\n";
-    kit::toScreenThenResult(msg.str());
-    return true;
-  }
-  std::cout << "\nПоиск записей для удаления:\n"_cp;
-  std::optional<long> dropped = store.rewrite(posOf(tns), [&](const Tstr& r) {
-    if (r.art != tart) return false;
-    kit::showRow(r);
-    std::cout << "Запись удалена!\n"_cp;
-    kit::outRes << "\nЗапись удалена!\n"_cp;
-    kit::outRes.flush();
-    return true;
-  });
-  if (dropped == 0) {
-    std::ostringstream msg;
-    msg << "Неверный артикул - "_cp << tart << "\n";
-    kit::toScreenThenResult(msg.str());
-  }
-  return dropped.has_value();
-}
-
+// The pairs of a deletion file: every record of the article leaves the
+// warehouse's group file. A number that is missing, not a number or beyond
+// its 16-bit field stops the file.
 void deleteByFile() {
-  // Pairs of a warehouse and an article, blank-delimited; a number that is
-  // missing, not a number or beyond its 16-bit field stops the file.
   Deletion pair{};
-  kit::applyFile(
-      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
-      [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, pair, badLine); },
-      [&] { return deletePair(pair.ns, pair.art); });
+  kit::LinePasses<Tstr, int16_t, Deletion> passes(
+      store, pair,
+      {.kind = kit::PassKind::Deletion,
+       .group = [](const Deletion& d) -> std::optional<int> {
+         if (!isSklad(d.ns)) return std::nullopt;
+         return posOf(d.ns);
+       },
+       .entryKey = [](const Deletion& d, std::string& k) { k.append(reinterpret_cast<const char*>(&d.art), sizeof d.art); },
+       .recordKey = [](const Tstr& r, std::string& k) { k.append(reinterpret_cast<const char*>(&r.art), sizeof r.art); },
+       .hit = [](const Deletion& d, Tstr& r) { return r.art == d.art ? kit::Hit::Changed : kit::Hit::None; },
+       .say =
+           [](const Deletion& d, std::span<const kit::Touch<Tstr>> deleted) {
+             if (!isSklad(d.ns)) {
+               std::ostringstream msg;
+               msg << "\nНеверный номер склада - "_cp << d.ns << "\n";
+               kit::toScreenThenResult(msg.str());
+               return;
+             }
+             std::cout << "\nПоиск записей для удаления:\n"_cp;
+             for (const kit::Touch<Tstr>& t : deleted) {
+               kit::showRow(t.before);
+               std::cout << "Запись удалена!\n"_cp;
+               kit::outRes << "\nЗапись удалена!\n"_cp;
+               kit::outRes.flush();
+             }
+             if (deleted.empty()) {
+               std::ostringstream msg;
+               msg << "Неверный артикул - "_cp << d.art << "\n";
+               kit::toScreenThenResult(msg.str());
+             }
+           }});
+  kit::applyFile({.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
+                 [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, pair, badLine); },
+                 passes.sink());
 }
 
 void deleteByKeyboard() {

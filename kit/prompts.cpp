@@ -131,7 +131,7 @@ long askNumber(const std::string& prompt, long lowest, long highest, bool clear)
 
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply, bool toResult, bool* stopped) {
+               const EntrySink& sink, bool toResult, bool* stopped) {
   TextReader in;
   if (stopped) *stopped = false;
   if (!in.open(fsPath)) {
@@ -149,21 +149,29 @@ bool applyFile(const std::string& fsPath, const char* kind,
       outRes.flush();
     }
   };
+  auto finish = [&] { return !sink.finish || sink.finish(); };
   for (;;) {
     long badLine = 0;
     TextReader::Got g = readEntry(in, badLine);
     if (g == TextReader::End) break;
     if (g == TextReader::Bad) {
-      stop(badLine ? badLine : in.line());
+      if (finish()) stop(badLine ? badLine : in.line());
       return true;
     }
-    if (!apply()) return true;
+    if (!sink.take()) return true;
   }
+  if (!finish()) return true;
   if (in.readError() != 0) {
     noteFileFailure(fsPath, in.readError());
     stop(in.line());
   }
   return true;
+}
+
+bool applyFile(const std::string& fsPath, const char* kind,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply, bool toResult, bool* stopped) {
+  return applyFile(fsPath, kind, readEntry, EntrySink{.take = apply, .finish = {}}, toResult, stopped);
 }
 
 std::string askFileName(TypedInput& from, std::size_t most) {
@@ -174,17 +182,23 @@ std::string askFileName(TypedInput& from, std::size_t most) {
 
 bool applyFile(const FileOperation& op,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply, bool* stopped) {
+               const EntrySink& sink, bool* stopped) {
   std::string name = op.askName ? op.askName() : askFileName();
   if (op.clear == ClearScreen::BeforeCheck) clrscr();
   bool applied = !refuseWorkingFile(name, op.kind) && canRead(fsName(name));
   if (applied) {
     if (op.clear == ClearScreen::AfterCheck) clrscr();
     if (op.opened) op.opened();
-    applied = applyFile(fsName(name), op.kind, readEntry, apply, op.stopSaid == StopSaid::ScreenAndResult, stopped);
+    applied = applyFile(fsName(name), op.kind, readEntry, sink, op.stopSaid == StopSaid::ScreenAndResult, stopped);
   }
   if (!applied) std::cout << op.cannotOpen;
   return applied;
+}
+
+bool applyFile(const FileOperation& op,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const std::function<bool()>& apply, bool* stopped) {
+  return applyFile(op, readEntry, EntrySink{.take = apply, .finish = {}}, stopped);
 }
 
 bool refuseWorkingFile(const std::string& typed, const char* kind) {

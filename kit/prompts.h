@@ -169,6 +169,19 @@ bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
                const std::function<bool()>& apply, bool toResult = true, bool* stopped = nullptr);
 
+// What a file operation does with its entries when it holds them to apply
+// several at once: take() each entry as it is read (false stops the file: a
+// group file failed), finish() once the file ends or stops, before anything
+// is said of where it stopped (false: a group file failed; then nothing more
+// is said).
+struct EntrySink {
+  std::function<bool()> take;
+  std::function<bool()> finish;
+};
+bool applyFile(const std::string& fsPath, const char* kind,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const EntrySink& sink, bool toResult = true, bool* stopped = nullptr);
+
 // Where a file operation clears the screen: once the file was found
 // readable (and only then), or right after its name was typed.
 enum class ClearScreen { AfterCheck, BeforeCheck };
@@ -192,6 +205,9 @@ struct FileOperation {
 bool applyFile(const FileOperation& op,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
                const std::function<bool()>& apply, bool* stopped = nullptr);
+bool applyFile(const FileOperation& op,
+               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
+               const EntrySink& sink, bool* stopped = nullptr);
 
 // One record as a table row to the screen and then to the result file.
 template <class Rec>
