@@ -70,6 +70,20 @@ struct LineWork {
   std::function<void(const Entry&, std::span<const Touch<Rec>>)> say;
 };
 
+// The pieces of a line's and a record's bytes (LineWork::entryKey and
+// recordKey): a field as it is stored, a text field up to its end. Bytes
+// that two things share by chance only cost a try: hit() decides.
+// (By value: a record's fields may be packed.)
+template <class T>
+void keyBytes(std::string& key, T v) {
+  key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <std::size_t N>
+void keyText(std::string& key, const char (&text)[N]) {
+  key.append(text, strnlen(text, N));
+}
+inline void keyText(std::string& key, const std::string& text) { key += text; }
+
 template <class Rec, class Key, class Entry>
 class LinePasses {
  public:
