@@ -83,12 +83,7 @@ void deleteByFile() {
                return;
              }
              std::cout << "\nПоиск записей для удаления:\n"_cp;
-             for (const kit::Touch<Tstr>& t : deleted) {
-               kit::showRow(t.before);
-               std::cout << "Запись удалена!\n"_cp;
-               kit::outRes << "\nЗапись удалена!\n"_cp;
-               kit::outRes.flush();
-             }
+             kit::showDeleted(deleted);
              if (deleted.empty()) {
                std::ostringstream msg;
                msg << "Неверный артикул - "_cp << d.art << "\n";

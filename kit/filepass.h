@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "cp.h"
 #include "prompts.h"
 #include "store.h"
 
@@ -83,6 +85,19 @@ void keyText(std::string& key, const char (&text)[N]) {
   key.append(text, strnlen(text, N));
 }
 inline void keyText(std::string& key, const std::string& text) { key += text; }
+
+// The records a deletion line took, each as a row on the screen and in the
+// result file with "Запись удалена!" after it (after an empty line in the
+// result file).
+template <class Rec>
+void showDeleted(std::span<const Touch<Rec>> deleted) {
+  for (const Touch<Rec>& t : deleted) {
+    showRow(t.before);
+    std::cout << "Запись удалена!\n"_cp;
+    outRes << "\nЗапись удалена!\n"_cp;
+    outRes.flush();
+  }
+}
 
 template <class Rec, class Key, class Entry>
 class LinePasses {

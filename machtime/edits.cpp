@@ -94,12 +94,7 @@ void deleteByFile() {
                return;
              }
              std::cout << "\nПоиск записей для удаления:\n"_cp;
-             for (const kit::Touch<Tstr>& t : deleted) {
-               kit::showRow(t.before);
-               std::cout << "Запись удалена!\n"_cp;
-               kit::outRes << "\nЗапись удалена!\n"_cp;
-               kit::outRes.flush();
-             }
+             kit::showDeleted(deleted);
              if (deleted.empty()) notFound(d.fio);
            }});
   kit::applyFile({.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
