@@ -1,7 +1,6 @@
 #include "cp.h"
 #include "depot.h"
 
-#include <iomanip>
 #include <iostream>
 
 #include "console.h"

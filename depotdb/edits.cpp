@@ -3,7 +3,6 @@
 // or by one warehouse and article typed at the keyboard.
 #include "cp.h"
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <vector>
 
-#include "shell.h"
 #include "student.h"
 
 namespace gradebk {

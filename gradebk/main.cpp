@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "gradebk.h"
+#include "shell.h"
 
 using namespace gradebk;
 

@@ -1,7 +1,9 @@
 #include "cp.h"
 #include "prompts.h"
 
+#include "datafile.h"
 #include "failure.h"
+#include "fields.h"
 
 namespace kit {
 

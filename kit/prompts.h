@@ -13,7 +13,6 @@
 
 #include "console.h"
 #include "typedinput.h"
-#include "fields.h"
 #include "registry.h"
 #include "shell.h"
 #include "textreader.h"

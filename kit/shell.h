@@ -3,14 +3,12 @@
 // only its parameters.
 #pragma once
 #include "cp.h"
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "check.h"
 #include "console.h"
-#include "datafile.h"
 #include "layout.h"
 #include "store.h"
 #include "textout.h"

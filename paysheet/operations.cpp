@@ -11,6 +11,7 @@
 #include "typedinput.h"
 #include "fields.h"
 #include "paysheet.h"
+#include "prompts.h"
 
 namespace pay {
 

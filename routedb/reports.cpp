@@ -2,7 +2,6 @@
 // dearest and cheapest flights, every tie listed.
 #include "cp.h"
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <string>
 
