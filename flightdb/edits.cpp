@@ -12,7 +12,7 @@
 #include "flightdb.h"
 #include "addition.h"
 #include "prompts.h"
-#include "shell.h"
+#include "session.h"
 
 namespace flightdb {
 

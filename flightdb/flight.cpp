@@ -6,7 +6,7 @@
 #include "console.h"
 #include "fields.h"
 #include "prompts.h"
-#include "shell.h"
+#include "session.h"
 
 namespace flight {
 

@@ -14,7 +14,7 @@
 #include "fields.h"
 #include "flightdb.h"
 #include "prompts.h"
-#include "shell.h"
+#include "session.h"
 
 namespace flightdb {
 

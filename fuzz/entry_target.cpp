@@ -16,7 +16,7 @@
 #include "typedinput.h"
 #include "cp866.h"
 #include "fuzz.h"
-#include "shell.h"
+#include "session.h"
 
 #ifndef FUZZ_FILE_OP
 #error "FUZZ_FILE_OP names the file operation of the target"

@@ -3,6 +3,7 @@
 
 #include "datafile.h"
 #include "failure.h"
+#include "store.h"
 #include "fields.h"
 
 namespace kit {
@@ -209,26 +210,6 @@ bool refuseWorkingFile(const std::string& typed, const char* kind) {
   if (refusal.empty()) return false;
   cputs(refusal + "\n");
   return true;
-}
-
-void addFromFile(const FileAddition& how) {
-  std::string name = askFileName();
-  if (refuseWorkingFile(name, "дополнения"_cp) || !canRead(fsName(name))) {
-    toScreenThenResult(name + " - неверное имя файла!\n"_cp);
-  } else {
-    outRes << how.heading;
-    how.header();
-    LoadOutcome added = how.load(name);
-    toScreenThenResult(how.border + how.summary(added.count));
-    if (added.badLine != 0) {  // the reason on the screen only
-      outScr << readStopped("дополнения"_cp, added.badLine)
-             << (added.badReason.empty() ? added.badText : added.badReason);
-      outScr.flush();
-      outRes << readStopped("дополнения"_cp, added.badLine) + added.badText;
-      outRes.flush();
-    }
-  }
-  getch();
 }
 
 }  // namespace kit

@@ -14,7 +14,7 @@
 #include "console.h"
 #include "typedinput.h"
 #include "registry.h"
-#include "shell.h"
+#include "session.h"
 #include "textreader.h"
 
 namespace kit {
@@ -124,34 +124,6 @@ std::string askFileName(TypedInput& from = StdIn, std::size_t most = 12);
 // screen, and true; the caller then goes on as for a file that cannot be
 // opened. False, with nothing written, for any other name.
 bool refuseWorkingFile(const std::string& typed, const char* kind);
-
-// The addition from a file: "Введите имя файла:\n" on a cleared screen, the
-// name as one word (the rest of its line dropped); a file that cannot be read
-// gets the name and " - неверное имя файла!\n" on the screen and in the
-// result file; otherwise `heading` to the result file, the table header,
-// the load with echo, then the bottom border and summary(count) to the
-// screen and the result file (and where the file stopped being readable, the
-// line). Then one key.
-struct FileAddition {
-  std::string heading = "\nДополнение:\n"_cp;
-  std::function<void()> header;                                // the table header (shap)
-  std::function<LoadOutcome(const std::string& name)> load;    // the loader with echo
-  const char* border = "";                                     // the bottom border
-  std::function<std::string(int count)> summary = [](int n) {
-    return "\nДополнено записей: "_cp + std::to_string(n) + ". \n";
-  };
-  // The addition through the program's loader `load(source, echo)` (with
-  // echo on), in the data file's layout, shown in the table of `rows` (the
-  // header, then the last row as the bottom border).
-  static FileAddition into(const std::vector<const char*>& rows, LoadOutcome (*load)(const FileSource&, int echo)) {
-    FileAddition how;
-    how.header = [&rows] { shap(rows); };
-    how.load = [load](const std::string& name) { return load(fsName(name), 1); };
-    how.border = rows.back();
-    return how;
-  }
-};
-void addFromFile(const FileAddition& how);
 
 // "Ошибка в строке N файла <kind>: чтение прекращено.\n"
 std::string readStopped(const char* kind, long line);

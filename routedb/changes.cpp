@@ -13,7 +13,7 @@
 #include "filepass.h"
 #include "prompts.h"
 #include "routedb.h"
-#include "shell.h"
+#include "session.h"
 
 namespace routedb {
 

@@ -9,7 +9,7 @@
 #include "fields.h"
 #include "prompts.h"
 #include "routedb.h"
-#include "shell.h"
+#include "session.h"
 
 namespace routedb {
 

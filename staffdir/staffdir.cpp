@@ -10,7 +10,7 @@
 #include "fields.h"
 #include "addition.h"
 #include "prompts.h"
-#include "shell.h"
+#include "session.h"
 
 namespace staffdir {
 
