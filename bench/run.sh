@@ -11,6 +11,9 @@
 #  - every file operation (a deletion or modification file of 1% of the
 #    records, plus a few lines that hit nothing) as the run with it minus the
 #    run without it (paired), and its ratio to two copies;
+#  - depotdb's view of one warehouse of 100k records (menu 1) and gradebk's
+#    ordering by average of 100k students over 20 groups (menu a), each as
+#    the run with it minus the run without it (paired; MENUS=0: not these);
 #  - the growth exponent per decade of records (log10 of the time at 10x the
 #    records over the time; 1 is linear, 2 quadratic), from the smallest and
 #    the largest size;
@@ -29,7 +32,8 @@
 #   BENCH_GROUPS=50         the groups of every file;
 #   BENCH_MANY=5000         the groups of the many-group load at the largest size (0: none);
 #   OPS=0                   no file operations;
-#   OP_CAP=20               a file operation whose run takes longer (seconds)
+#   MENUS=0                 no view and ordering;
+#   OP_CAP=10               a file operation whose run takes longer (seconds)
 #                           is timed in that one round only;
 #   BENCH_DIR=folder        where the files are (default a folder on tmpfs,
 #                           /dev/shm, so that the program's fsync of the data
@@ -51,7 +55,8 @@ read -r -a sizes <<<"${SIZES:-100000 1000000}"
 groups=${BENCH_GROUPS:-50}
 many=${BENCH_MANY:-5000}
 ops=${OPS:-1}
-opcap=${OP_CAP:-20}
+menus=${MENUS:-1}
+opcap=${OP_CAP:-10}
 build="$top/build/bench"
 
 # Per program: the data file's name and the keys before the menu, the group
@@ -222,6 +227,35 @@ for p in "${progs[@]}"; do
   rm -f "$work/orig.dat" "$work/written.dat" "$work/$name" "$work/edit.txt"
 done
 
+# depotdb's view of a 100k-record warehouse and gradebk's ordering of 100k
+# students: the run with it minus the run without it, paired.
+menu_rows="$work/menu.rows"; : >"$menu_rows"
+menu_op() {  # program title gen-args keys
+  local p=$1 title=$2 args=$3 keys=$4 exe="$build/$1/$1"
+  [[ " ${progs[*]} " == *" $p "* ]] || return 0
+  echo "== $p: $title" >&2
+  # shellcheck disable=SC2086
+  "$gen" $args >"$work/orig.dat"
+  printf "data.dat\n\033" >"$work/keys.load"
+  printf "%b" "$keys" >"$work/keys.op"
+  local rounds="$work/rounds"; : >"$rounds"
+  for _ in $(seq "$runs"); do
+    cp "$work/orig.dat" "$work/data.dat"
+    a=$(timed "$p load" "$work/keys.load" "$exe")
+    cp "$work/orig.dat" "$work/data.dat"
+    b=$(timed "$p $title" "$work/keys.op" "$exe")
+    rm -f "$work/rezult.rez"
+    echo "$a $b" | awk '{printf "%s %s %.6f %s\n", $3, $1, $3-$1, $4}' >>"$rounds"
+  done
+  local m; m=$(colmax "$rounds" 4); note_peak "$m"
+  echo "$p|$title|$(col "$rounds" 1)|$(col "$rounds" 2)|$(col "$rounds" 3)|$m" >>"$menu_rows"
+  rm -f "$work/orig.dat" "$work/data.dat"
+}
+if [ "$menus" != 0 ]; then
+  menu_op depotdb "view of one warehouse of 100k records (menu 1)" "depotdb 100000 1" 'data.dat\n1\n1\n \033'
+  menu_op gradebk "ordering by average, 100k students over 20 groups (menu a)" "gradebk 100000 20" 'data.dat\na \033'
+fi
+
 # ---- the tables ----
 echo
 echo "== load + Esc write-back, $groups groups (x s+j: to the split and join; x copies: to two copies)"
@@ -269,8 +303,17 @@ if [ -s "$ops_rows" ]; then
   echo "   (rounds: a run over $opcap s is timed once)"
 fi
 
+if [ -s "$menu_rows" ]; then
+  echo
+  echo "== menu operations: the run with it minus the run without it (load + Esc write-back), paired"
+  while IFS='|' read -r p title tw to d m; do
+    printf "   %-9s %s: with %.4f s, without %.4f s: %.4f s; peak %s KB\n" "$p" "$title" "$tw" "$to" "$d" "$m"
+  done <"$menu_rows"
+fi
+
 echo
 echo "== goals"
+[ "$largest" = 1000000 ] || echo "   (the goals are set for 1M records; these are at $(short "$largest"))"
 verdict() { awk -v v="$1" -v lim="$2" 'BEGIN{print (v <= lim ? "met" : "NOT met")}'; }
 while read -r p n t a c ra rc m kb; do
   [ "$n" = "$largest" ] || continue
