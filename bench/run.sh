@@ -39,7 +39,8 @@
 #                           /dev/shm, so that the program's fsync of the data
 #                           file does not decide the comparison). On a folder
 #                           that is not tmpfs the two copies are followed by
-#                           `sync`, since the program's write-back syncs.
+#                           `sync` of the two (coreutils sync FILE: an fsync of
+#                           each), since the program's write-back syncs its file.
 # Run it niced on a shared machine, one at a time: nice -n 10 bench/run.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,8 +98,8 @@ if command -v mawk >/dev/null; then awk_cmd=mawk; else awk_cmd=awk; fi
 two_copies='cp orig.dat copy1.dat && cp copy1.dat copy2.dat && rm -f copy1.dat copy2.dat'
 copies_said="cp orig a && cp a b"
 if [ "$fstype" != tmpfs ]; then
-  two_copies='cp orig.dat copy1.dat && cp copy1.dat copy2.dat && sync && rm -f copy1.dat copy2.dat'
-  copies_said="cp orig a && cp a b && sync"
+  two_copies='cp orig.dat copy1.dat && cp copy1.dat copy2.dat && sync copy1.dat copy2.dat && rm -f copy1.dat copy2.dat'
+  copies_said="cp orig a && cp a b && sync a b"
 fi
 
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(uname -sr), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores"
