@@ -180,6 +180,7 @@ for p in "${progs[@]}"; do
     if [ "$n" = "$largest" ] && [ "$many" -gt 0 ]; then
       echo "== $p, $(short "$n") records: $many groups against $groups" >&2
       "$gen" "$p" "$n" "$many" >"$work/many.dat"
+      check_file "$p" many.dat "$n"
       rounds="$work/rounds"; : >"$rounds"
       for _ in $(seq "$runs"); do
         cp "$work/orig.dat" "$work/$name"
