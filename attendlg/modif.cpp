@@ -10,6 +10,7 @@
 #include "attend.h"
 #include "console.h"
 #include "fields.h"
+#include "filepass.h"
 #include "prompts.h"
 #include "textreader.h"
 
@@ -31,29 +32,11 @@ const kit::Layout<Change> changeLayout(
 
 namespace {
 
-// One line of the file applied; false when the group file failed.
-bool applyChange(const Change& c) {
-  std::optional<int> pos = kit::findTextKey(groups(), c.gr);
-  if (!pos) {
-    kit::toScreenThenResult("\n" + std::string(c.gr) + " - такой группы нет!\n"_cp);
-    return true;
-  }
+// Every student of the line's group with its name gets the line's counts;
+// a line with a count above the most is refused.
+bool countsFit(const Change& c) {
   for (int16_t n : c.p)
-    if (n > kMaxHours) {
-      kit::toScreenThenResult("Кол-во пропусков превышает 16! Модификации не будет!\n"_cp);
-      return true;
-    }
-  std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
-    if (std::strcmp(r.fio, c.fio) != 0) return false;
-    std::cout << "\nМодификация:\n"_cp;
-    kit::showRow(r);
-    for (int i = 0; i < kKinds; ++i) r.p[i] = c.p[i];
-    kit::showRow(r);
-    kit::outScr << "\n";
-    return true;
-  });
-  if (!changed) return false;
-  if (*changed == 0) kit::toScreenThenResult(std::string(c.gr) + " " + c.fio + " - запись не найдена!\n"_cp);
+    if (n > kMaxHours) return false;
   return true;
 }
 
@@ -61,14 +44,49 @@ void fromFile() {
   kit::clrscr();
   kit::outRes << "\n\nМодификация из файла: \n"_cp;
   kit::outRes.flush();
-  Change c;
+  Change c{};
+  kit::LinePasses<Tstr, GroupKey, Change> passes(
+      store, c,
+      {.kind = kit::PassKind::Modification,
+       .group = [](const Change& e) -> std::optional<int> {
+         std::optional<int> pos = kit::findTextKey(groups(), e.gr);
+         if (!pos || !countsFit(e)) return std::nullopt;
+         return pos;
+       },
+       .entryKey = [](const Change& e, std::string& k) { kit::keyText(k, e.fio); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyText(k, r.fio); },
+       .hit =
+           [](const Change& e, Tstr& r) {
+             if (std::strcmp(r.fio, e.fio) != 0) return kit::Hit::None;
+             for (int i = 0; i < kKinds; ++i) r.p[i] = e.p[i];
+             return kit::Hit::Changed;
+           },
+       .say =
+           [](const Change& e, std::span<const kit::Touch<Tstr>> changed) {
+             if (!kit::findTextKey(groups(), e.gr)) {
+               kit::toScreenThenResult("\n" + std::string(e.gr) + " - такой группы нет!\n"_cp);
+               return;
+             }
+             if (!countsFit(e)) {
+               kit::toScreenThenResult("Кол-во пропусков превышает 16! Модификации не будет!\n"_cp);
+               return;
+             }
+             for (const kit::Touch<Tstr>& t : changed) {
+               std::cout << "\nМодификация:\n"_cp;
+               kit::showRow(t.before);
+               kit::showRow(t.after);
+               kit::outScr << "\n";
+             }
+             if (changed.empty())
+               kit::toScreenThenResult(std::string(e.gr) + " " + e.fio + " - запись не найдена!\n"_cp);
+           }});
   bool opened = kit::applyFile({.kind = "модификации"_cp,
                                 .cannotOpen = "\nНеверно задан файл!\n"_cp,
                                 .askName = [] { return kit::askFileName(kit::Cin); },
                                 .clear = kit::ClearScreen::BeforeCheck},
                                [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
-                               [&] { return applyChange(c); });
-  if (!opened) return;
+                               passes.sink());
+  if (!opened || passes.failed()) return;  // a failure the store has said
   kit::toScreenThenResult("\nМодификация завершена!\n"_cp);
 }
 

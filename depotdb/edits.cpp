@@ -71,8 +71,8 @@ void deleteByFile() {
          if (!isSklad(d.ns)) return std::nullopt;
          return posOf(d.ns);
        },
-       .entryKey = [](const Deletion& d, std::string& k) { k.append(reinterpret_cast<const char*>(&d.art), sizeof d.art); },
-       .recordKey = [](const Tstr& r, std::string& k) { k.append(reinterpret_cast<const char*>(&r.art), sizeof r.art); },
+       .entryKey = [](const Deletion& d, std::string& k) { kit::keyBytes(k, d.art); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyBytes(k, r.art); },
        .hit = [](const Deletion& d, Tstr& r) { return r.art == d.art ? kit::Hit::Changed : kit::Hit::None; },
        .say =
            [](const Deletion& d, std::span<const kit::Touch<Tstr>> deleted) {
@@ -83,12 +83,7 @@ void deleteByFile() {
                return;
              }
              std::cout << "\nПоиск записей для удаления:\n"_cp;
-             for (const kit::Touch<Tstr>& t : deleted) {
-               kit::showRow(t.before);
-               std::cout << "Запись удалена!\n"_cp;
-               kit::outRes << "\nЗапись удалена!\n"_cp;
-               kit::outRes.flush();
-             }
+             kit::showDeleted(deleted);
              if (deleted.empty()) {
                std::ostringstream msg;
                msg << "Неверный артикул - "_cp << d.art << "\n";

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "filepass.h"
 #include "flightdb.h"
 #include "addition.h"
 #include "prompts.h"
@@ -22,33 +23,38 @@ namespace {
 
 // ---- deletion ----
 
-// One pair of a deletion file: every flight of the airport with the number
-// leaves its group file. False when the group file failed: the rest of the
-// file is not applied.
-bool deletePair(const std::string& ap, int16_t nr) {
-  std::optional<int> pos = flight::findAirport(ap);
-  if (!pos) {
-    kit::toScreenThenResult("\nНеверное название аэропорта - "_cp + ap + "\n");
-    return true;
-  }
-  std::cout << "Поиск записей для удаления:\n\n"_cp;
-  std::optional<long> dropped = store.rewrite(*pos, [&](const Tstr& r) {
-    if (r.nr != nr) return false;
-    kit::showRow(r);
-    kit::toScreenThenResult("\nЗапись удалена!\n"_cp);
-    return true;
-  });
-  if (dropped == 0) kit::toScreenThenResult("\nНеверный номер рейса - "_cp + std::to_string(nr) + "\n");
-  return dropped.has_value();
-}
-
+// The pairs of a deletion file: every flight of the airport with the number
+// leaves its group file.
 void deleteByFile() {
-  std::string ap;
-  int16_t nr = 0;
+  struct Pair {
+    std::string ap;
+    int16_t nr = 0;
+  } pair;
+  kit::LinePasses<Tstr, flight::AirportKey, Pair> passes(
+      store, pair,
+      {.kind = kit::PassKind::Deletion,
+       .group = [](const Pair& p) { return flight::findAirport(p.ap); },
+       .entryKey = [](const Pair& p, std::string& k) { kit::keyBytes(k, p.nr); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyBytes(k, r.nr); },
+       .hit = [](const Pair& p, Tstr& r) { return r.nr == p.nr ? kit::Hit::Changed : kit::Hit::None; },
+       .say =
+           [](const Pair& p, std::span<const kit::Touch<Tstr>> deleted) {
+             if (!flight::findAirport(p.ap)) {
+               kit::toScreenThenResult("\nНеверное название аэропорта - "_cp + p.ap + "\n");
+               return;
+             }
+             std::cout << "Поиск записей для удаления:\n\n"_cp;
+             for (const kit::Touch<Tstr>& t : deleted) {
+               kit::showRow(t.before);
+               kit::toScreenThenResult("\nЗапись удалена!\n"_cp);
+             }
+             if (deleted.empty())
+               kit::toScreenThenResult("\nНеверный номер рейса - "_cp + std::to_string(p.nr) + "\n");
+           }});
   kit::applyFile(
       {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
-      [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, &nr, 1); },
-      [&] { return deletePair(ap, nr); });
+      [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, pair.ap, &pair.nr, 1); },
+      passes.sink());
 }
 
 void deleteByKeyboard() {

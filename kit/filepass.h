@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "cp.h"
 #include "prompts.h"
 #include "store.h"
 
@@ -69,6 +71,33 @@ struct LineWork {
   // What the line says, given the records it hit in file order.
   std::function<void(const Entry&, std::span<const Touch<Rec>>)> say;
 };
+
+// The pieces of a line's and a record's bytes (LineWork::entryKey and
+// recordKey): a field as it is stored, a text field up to its end. Bytes
+// that two things share by chance only cost a try: hit() decides.
+// (By value: a record's fields may be packed.)
+template <class T>
+void keyBytes(std::string& key, T v) {
+  key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <std::size_t N>
+void keyText(std::string& key, const char (&text)[N]) {
+  key.append(text, strnlen(text, N));
+}
+inline void keyText(std::string& key, const std::string& text) { key += text; }
+
+// The records a deletion line took, each as a row on the screen and in the
+// result file with "Запись удалена!" after it (after an empty line in the
+// result file).
+template <class Rec>
+void showDeleted(std::span<const Touch<Rec>> deleted) {
+  for (const Touch<Rec>& t : deleted) {
+    showRow(t.before);
+    std::cout << "Запись удалена!\n"_cp;
+    outRes << "\nЗапись удалена!\n"_cp;
+    outRes.flush();
+  }
+}
 
 template <class Rec, class Key, class Entry>
 class LinePasses {

@@ -12,6 +12,7 @@
 #include "console.h"
 #include "typedinput.h"
 #include "fields.h"
+#include "filepass.h"
 #include "machtime.h"
 
 namespace machtime {
@@ -67,46 +68,38 @@ void addFromKeyboard() {
 
 void notFound(const std::string& tfio) { kit::toScreenThenResult("Программист не найден - "_cp + tfio + "\n"); }
 
-// One line of a deletion file: every visit of the name leaves the machine's
-// group file. False when the group file failed: the rest of the file is not
-// applied.
-bool deleteLine(int16_t tne, const std::string& tfio) {
-  if (!isEvm(tne)) {
-    std::ostringstream msg;
-    msg << "\nНеверный номер ЭВМ - "_cp << tne << "\n";
-    kit::toScreenThenResult(msg.str());
-    return true;
-  }
-  std::cout << "\nПоиск записей для удаления:\n"_cp;
-  std::optional<long> dropped = store.rewrite(posOf(tne), [&](const Tstr& r) {
-    if (tfio != r.fio) return false;
-    kit::showRow(r);
-    std::cout << "Запись удалена!\n"_cp;
-    kit::outRes << "\nЗапись удалена!\n"_cp;
-    kit::outRes.flush();
-    return true;
-  });
-  if (dropped == 0) notFound(tfio);
-  return dropped.has_value();
-}
-
+// The lines of a deletion file: every visit of the name leaves the
+// machine's group file. A machine number, then the name in the 17
+// characters right after it (fewer where the line ends), blanks around it
+// trimmed. A number that is not one or is beyond 16 bits, or more text after
+// the name's column, stops the file.
 void deleteByFile() {
-  // A machine number, then the name in the 17 characters right after it
-  // (fewer where the line ends), blanks around it trimmed. A number that is
-  // not one or is beyond 16 bits, or more text after the name's column,
-  // stops the file.
   Deletion entry{};
-  int16_t tne = 0;
-  std::string tfio;
-  kit::applyFile(
-      {.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
-      [&](kit::TextReader& in, long& badLine) {
-        kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
-        tne = entry.ne;
-        tfio = entry.fio;
-        return g;
-      },
-      [&] { return deleteLine(tne, tfio); });
+  kit::LinePasses<Tstr, int16_t, Deletion> passes(
+      store, entry,
+      {.kind = kit::PassKind::Deletion,
+       .group = [](const Deletion& d) -> std::optional<int> {
+         if (!isEvm(d.ne)) return std::nullopt;
+         return posOf(d.ne);
+       },
+       .entryKey = [](const Deletion& d, std::string& k) { kit::keyText(k, d.fio); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyText(k, r.fio); },
+       .hit = [](const Deletion& d, Tstr& r) { return std::string(d.fio) == r.fio ? kit::Hit::Changed : kit::Hit::None; },
+       .say =
+           [](const Deletion& d, std::span<const kit::Touch<Tstr>> deleted) {
+             if (!isEvm(d.ne)) {
+               std::ostringstream msg;
+               msg << "\nНеверный номер ЭВМ - "_cp << d.ne << "\n";
+               kit::toScreenThenResult(msg.str());
+               return;
+             }
+             std::cout << "\nПоиск записей для удаления:\n"_cp;
+             kit::showDeleted(deleted);
+             if (deleted.empty()) notFound(d.fio);
+           }});
+  kit::applyFile({.kind = "удаления"_cp, .cannotOpen = "\nНе удается открыть файл!\n"_cp},
+                 [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, entry, badLine); },
+                 passes.sink());
   kit::getch();
 }
 

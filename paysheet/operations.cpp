@@ -10,6 +10,7 @@
 #include "console.h"
 #include "typedinput.h"
 #include "fields.h"
+#include "filepass.h"
 #include "paysheet.h"
 
 namespace pay {
@@ -18,49 +19,55 @@ namespace {
 
 const char* const kMonthKeys = "1 - Январь;  2 - Февраль;  3 - Март\n"_cp;
 
-// Every record of the line's department with its name gets the new salaries.
-// False when the group file failed.
-bool applyChange(const Change& c) {
-  if (!isOtdel(c.no)) {
-    kit::toScreenThenResult("\n" + std::to_string(c.no) + " - такого отдела нет!\n"_cp);
-    return true;
-  }
-  std::optional<long> changed = store.update(posOf(c.no), [&](Tstr& r) {
-    if (std::strcmp(c.fio, r.fio) != 0) return false;
-    std::cout << "\nМодификация:\n"_cp;
-    kit::showRow(r);
-    std::memcpy(r.zp, c.zp, sizeof r.zp);
-    kit::showRow(r);
-    std::cout << '\n';
-    return true;
-  });
-  if (!changed) return false;
-  if (*changed == 0) kit::toScreenThenResult(std::to_string(c.no) + " " + c.fio + " - запись не найдена!\n"_cp);
-  return true;
-}
-
 void modifyFromFile() {
   kit::outRes << "\n\nМодификация из файла: \n"_cp;
   kit::outRes.flush();
+  // Every record of the line's department with its name gets the new
+  // salaries. A line that is cut short, holds anything else than its three
+  // salaries after the name, or a number beyond its 16-bit field, cannot be
+  // read.
   Change c{};
-  bool failed = false;
-  // A line that is cut short, holds anything else than its three salaries
-  // after the name, or a number beyond its 16-bit field, cannot be read.
+  kit::LinePasses<Tstr, int16_t, Change> passes(
+      store, c,
+      {.kind = kit::PassKind::Modification,
+       .group = [](const Change& e) -> std::optional<int> {
+         if (!isOtdel(e.no)) return std::nullopt;
+         return posOf(e.no);
+       },
+       .entryKey = [](const Change& e, std::string& k) { kit::keyText(k, e.fio); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyText(k, r.fio); },
+       .hit =
+           [](const Change& e, Tstr& r) {
+             if (std::strcmp(e.fio, r.fio) != 0) return kit::Hit::None;
+             std::memcpy(r.zp, e.zp, sizeof r.zp);
+             return kit::Hit::Changed;
+           },
+       .say =
+           [](const Change& e, std::span<const kit::Touch<Tstr>> changed) {
+             if (!isOtdel(e.no)) {
+               kit::toScreenThenResult("\n" + std::to_string(e.no) + " - такого отдела нет!\n"_cp);
+               return;
+             }
+             for (const kit::Touch<Tstr>& t : changed) {
+               std::cout << "\nМодификация:\n"_cp;
+               kit::showRow(t.before);
+               kit::showRow(t.after);
+               std::cout << '\n';
+             }
+             if (changed.empty())
+               kit::toScreenThenResult(std::to_string(e.no) + " " + e.fio + " - запись не найдена!\n"_cp);
+           }});
   bool opened = kit::applyFile(
       {.kind = "модификации"_cp,
        .cannotOpen = "\nНеверно задан файл!\n"_cp,
        .askName = [] { return kit::askFileName(kit::Cin); },
        .clear = kit::ClearScreen::BeforeCheck},
-      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); },
-      [&] {
-        failed = !applyChange(c);
-        return !failed;
-      });
+      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, c, badLine); }, passes.sink());
   if (!opened) {
     kit::getch();
     return;
   }
-  if (failed) return;  // the store has said what failed
+  if (passes.failed()) return;  // the store has said what failed
   kit::outScr.flush();
   kit::toScreenThenResult("\nМодификация завершена!\n"_cp);
   kit::getch();

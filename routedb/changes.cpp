@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "filepass.h"
 #include "prompts.h"
 #include "routedb.h"
 #include "shell.h"
@@ -109,8 +110,39 @@ void ModifFromKeyboard() {
 }
 
 void ModifFromFile() {
-  std::string ap;
-  int16_t v[2] = {0, 0};  // flight number, new price
+  // Each line: an airport, a flight number and the new price, which every
+  // flight of the airport with the number gets.
+  struct Line {
+    std::string ap;
+    int16_t v[2] = {0, 0};  // flight number, new price
+  } line;
+  kit::LinePasses<Tstr, flight::AirportKey, Line> passes(
+      store, line,
+      {.kind = kit::PassKind::Modification,
+       .group = [](const Line& l) { return flight::findAirport(l.ap); },
+       .entryKey = [](const Line& l, std::string& k) { kit::keyBytes(k, l.v[0]); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyBytes(k, r.nr); },
+       .hit =
+           [](const Line& l, Tstr& r) {
+             if (l.ap != r.ap || r.nr != l.v[0]) return kit::Hit::None;
+             if (r.cost == l.v[1]) return kit::Hit::Seen;
+             r.cost = l.v[1];
+             return kit::Hit::Changed;
+           },
+       .say =
+           [](const Line& l, std::span<const kit::Touch<Tstr>> found) {
+             for (const kit::Touch<Tstr>& t : found) {
+               kit::showRow(t.before);
+               if (t.hit == kit::Hit::Seen) {
+                 kit::toScreenThenResult("Новая цена совпадает со старой!\n"_cp);
+                 continue;
+               }
+               kit::showRow(t.after);
+               kit::toScreenThenResult("Запись модифицирована!\n"_cp);
+             }
+             if (found.empty())
+               kit::toScreenThenResult(l.ap + " " + std::to_string(l.v[0]) + " - запись не найдена! \n"_cp);
+           }});
   kit::applyFile(
       {.kind = "модификации"_cp,
        .cannotOpen = "\nНеверно указан файл!\n"_cp,
@@ -126,28 +158,8 @@ void ModifFromFile() {
              kit::outRes << "\n\nМодификация из файла: \n"_cp;
              kit::outRes.flush();
            }},
-      [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, ap, v, 2); },
-      [&] {
-        long found = 0;
-        if (std::optional<int> pos = flight::findAirport(ap)) {
-          std::optional<long> changed = store.update(*pos, [&](Tstr& r) {
-            if (ap != r.ap || r.nr != v[0]) return false;
-            ++found;
-            kit::showRow(r);
-            if (r.cost == v[1]) {
-              kit::toScreenThenResult("Новая цена совпадает со старой!\n"_cp);
-              return false;
-            }
-            r.cost = v[1];
-            kit::showRow(r);
-            kit::toScreenThenResult("Запись модифицирована!\n"_cp);
-            return true;
-          });
-          if (!changed) return false;
-        }
-        if (found == 0) kit::toScreenThenResult(ap + " " + std::to_string(v[0]) + " - запись не найдена! \n"_cp);
-        return true;
-      });
+      [&](kit::TextReader& in, long& badLine) { return flight::readEntry(in, badLine, line.ap, line.v, 2); },
+      passes.sink());
 }
 
 }  // namespace routedb

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "filepass.h"
 #include "prompts.h"
 #include "staffreg.h"
 #include "textreader.h"
@@ -41,46 +42,40 @@ constexpr std::size_t kModificationFileName = 12;
 
 // ---- deletion ----
 
-// Every record of the department named `name` leaves its group file
-// (written as rows to the screen); the group file is rewritten even when
-// nothing matches. False when the group file failed.
-bool deleteByFileLine(int16_t tno, const std::string& tfio) {
-  if (!store.has(tno)) {
-    std::cout << "\nНеверный номер отдела - "_cp << tno << "\n";
-    return true;
-  }
-  int pos = *store.find(tno);
-  std::cout << "Поиск записей для удаления:\n\n"_cp;
-  std::optional<long> deleted = store.rewrite(pos, [&](const Tstr& r) {
-    if (tfio != r.fio) return false;
-    kit::outScr << r;
-    std::cout << "\nЗапись удалена!\n"_cp;
-    return true;
-  });
-  if (!deleted) return false;
-  delrecs(pos) += int32_t(*deleted);
-  if (*deleted == 0) std::cout << "\nНе найдено записей для удаления.\n"_cp;
-  return true;
-}
-
 void deleteByFile() {
   // Each line: a department number, then the name, the rest of the line
   // (a rest longer than a field is no stored name: it matches nobody).
+  // Every record of the department with the name leaves its group file
+  // (written as rows to the screen).
   Deletion entry{};
-  int16_t tno = 0;
-  std::string tfio;
+  kit::LinePasses<Tstr, int16_t, Deletion> passes(
+      store, entry,
+      {.kind = kit::PassKind::Deletion,
+       .group = [](const Deletion& d) { return store.find(d.no); },
+       .entryKey = [](const Deletion& d, std::string& k) { kit::keyText(k, d.fio); },
+       .recordKey = [](const Tstr& r, std::string& k) { kit::keyText(k, r.fio); },
+       .hit = [](const Deletion& d, Tstr& r) { return std::string(d.fio) == r.fio ? kit::Hit::Changed : kit::Hit::None; },
+       .say =
+           [](const Deletion& d, std::span<const kit::Touch<Tstr>> deleted) {
+             std::optional<int> pos = store.find(d.no);
+             if (!pos) {
+               std::cout << "\nНеверный номер отдела - "_cp << d.no << "\n";
+               return;
+             }
+             std::cout << "Поиск записей для удаления:\n\n"_cp;
+             for (const kit::Touch<Tstr>& t : deleted) {
+               kit::outScr << t.before;
+               std::cout << "\nЗапись удалена!\n"_cp;
+             }
+             delrecs(*pos) += int32_t(deleted.size());
+             if (deleted.empty()) std::cout << "\nНе найдено записей для удаления.\n"_cp;
+           }});
   kit::applyFile(
       {.kind = "удаления"_cp,
        .cannotOpen = "\nНеверно указан файл!\n"_cp,
        .askName = [] { return kit::askFileName(kit::Cin, kDeletionFileName); },
        .stopSaid = kit::StopSaid::ScreenOnly},
-      [&](kit::TextReader& in, long& badLine) {
-        kit::TextReader::Got g = deletionLayout.read(in, entry, badLine);
-        tno = entry.no;
-        tfio = entry.fio;
-        return g;
-      },
-      [&] { return deleteByFileLine(tno, tfio); });
+      [&](kit::TextReader& in, long& badLine) { return deletionLayout.read(in, entry, badLine); }, passes.sink());
 }
 
 void deleteByKeyboard() {
@@ -118,40 +113,49 @@ void deleteByKeyboard() {
 
 void modifyByFile() {
   // Each line: a department number, the name in the 17 characters right
-  // after it, the old salary and the new one.
+  // after it, the old salary and the new one: every record of the
+  // department with the name and the old salary gets the new one.
   Change entry{};
-  bool failed = false, stopped = false;
+  bool stopped = false;
+  kit::LinePasses<Tstr, int16_t, Change> passes(
+      store, entry,
+      {.kind = kit::PassKind::Modification,
+       .group = [](const Change& c) { return store.find(c.no); },
+       .entryKey =
+           [](const Change& c, std::string& k) {
+             kit::keyBytes(k, c.oklad[0]);
+             kit::keyText(k, c.fio);
+           },
+       .recordKey =
+           [](const Tstr& r, std::string& k) {
+             kit::keyBytes(k, r.oklad);
+             kit::keyText(k, r.fio);
+           },
+       .hit =
+           [](const Change& c, Tstr& r) {
+             if (std::string(c.fio) != r.fio || r.oklad != c.oklad[0]) return kit::Hit::None;
+             r.oklad = c.oklad[1];
+             return kit::Hit::Changed;
+           },
+       .say =
+           [](const Change& c, std::span<const kit::Touch<Tstr>> changed) {
+             for (const kit::Touch<Tstr>& t : changed) {
+               std::cout << "Модификация:\n"_cp;
+               kit::outScr << t.before;
+               kit::outScr << t.after;
+             }
+             if (changed.empty())
+               std::cout << c.no << " " << c.fio << " " << c.oklad[0] << " - запись не найдена!\n"_cp;
+           }});
   bool applied = kit::applyFile(
       {.kind = "модификации"_cp,
        .cannotOpen = "\nНеверно задан файл!\n"_cp,
        .askName = [] { return kit::askFileName(kit::Cin, kModificationFileName); },
        .clear = kit::ClearScreen::BeforeCheck,
        .stopSaid = kit::StopSaid::ScreenOnly},
-      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, entry, badLine); },
-      [&] {
-        int16_t tno = entry.no, toklad = entry.oklad[0], noklad = entry.oklad[1];
-        std::string tfio = entry.fio;
-        long changed = 0;
-        if (store.has(tno)) {
-          std::optional<long> n = store.update(*store.find(tno), [&](Tstr& r) {
-            if (tfio != r.fio || r.oklad != toklad) return false;
-            std::cout << "Модификация:\n"_cp;
-            kit::outScr << r;
-            r.oklad = noklad;
-            kit::outScr << r;
-            return true;
-          });
-          if (!n) {
-            failed = true;  // the store has said what failed
-            return false;
-          }
-          changed = *n;
-        }
-        if (changed == 0) std::cout << tno << " " << tfio << " " << toklad << " - запись не найдена!\n"_cp;
-        return true;
-      },
+      [&](kit::TextReader& in, long& badLine) { return changeLayout.read(in, entry, badLine); }, passes.sink(),
       &stopped);
-  if (!applied || failed || stopped) return;
+  if (!applied || passes.failed() || stopped) return;  // a failure the store has said
   std::cout << "\nМодификация завершена!\n"_cp;
 }
 
