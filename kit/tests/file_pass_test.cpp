@@ -54,7 +54,8 @@ template <class T>
 std::pair<std::vector<T>, std::vector<T>> splitGroups(Rng& g, std::vector<T> pool) {
   std::shuffle(pool.begin(), pool.end(), g);
   std::size_t used = std::size_t(uni(g, 2, std::min(6, int(pool.size()) - 1)));
-  return {std::vector<T>(pool.begin(), pool.begin() + long(used)), std::vector<T>(pool.begin() + long(used), pool.end())};
+  return {std::vector<T>(pool.begin(), pool.begin() + long(used)),
+          std::vector<T>(pool.begin() + long(used), pool.end())};
 }
 
 // The data: a few distinct records, sampled with replacement into 20-150
@@ -99,7 +100,7 @@ class OpFile {
 };
 
 const std::vector<std::string> kNames = {
-    "Иванов И.И."_cp,  "Петров П.П."_cp, "Сидорова А.В."_cp, "Орлов А.А."_cp,  "Козлов Д.С."_cp,
+    "Иванов И.И."_cp,   "Петров П.П."_cp,  "Сидорова А.В."_cp, "Орлов А.А."_cp, "Козлов Д.С."_cp,
     "Смирнова Е.Н."_cp, "Морозов К.Л."_cp, "Попов Д.С."_cp,    "Ivanov I.I.",   "Орлов О.О."_cp,
 };
 
@@ -126,7 +127,9 @@ Case depotDeletion(Rng& g, unsigned seed) {
     int ns, art, kolvo, price;
     std::string name, firm;
   };
-  auto [groups, absent] = splitGroups<int>(g, {1, 2, 3, 5, 7, 9, 12, 15, 20, 31});
+  const auto split = splitGroups<int>(g, {1, 2, 3, 5, 7, 9, 12, 15, 20, 31});
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   const std::vector<int> arts = {1021, 1022, 1030, 2040, 2041, 2050, 3100, 3105, 4010};
   const std::vector<std::string> names = {"Гайка М8"_cp, "Болт М8х40"_cp, "Дрель"_cp, "Краска белая"_cp, "Anker 10"};
   const std::vector<std::string> firms = {"Метиз"_cp, "Makita", "Bosch", "Color Expert", "Текс"_cp};
@@ -151,7 +154,8 @@ Case depotDeletion(Rng& g, unsigned seed) {
       ops.add(fmt("%d %d", pick(g, groups), chance(g, 50) ? pick(g, arts) : uni(g, 5000, 5010)));
     }
   }
-  if (withBadLine(seed)) ops.add(chance(g, 50) ? fmt("x %d", pick(g, arts)) : fmt("%d 99999", pick(g, groups)), kBadAfter);
+  if (withBadLine(seed))
+    ops.add(chance(g, 50) ? fmt("x %d", pick(g, arts)) : fmt("%d 99999", pick(g, groups)), kBadAfter);
   c.ops = ops.lines();
   return c;
 }
@@ -162,7 +166,9 @@ Case machDeletion(Rng& g, unsigned seed) {
     std::string fio, shifr, t1, t2;
     int day;
   };
-  auto [groups, absent] = splitGroups<int>(g, {1, 2, 3, 4, 7, 9, 12, 15, 20, 33});
+  const auto split = splitGroups<int>(g, {1, 2, 3, 4, 7, 9, 12, 15, 20, 33});
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   const std::vector<std::string> codes = {"A101", "B202", "C303", "D404", "E505"};
   const std::vector<std::string> times = {"08-30", "10-15", "9-05", "23-30", "00-15", "13-40"};
   std::vector<R> data = sampled<R>(g, [&] {
@@ -170,8 +176,8 @@ Case machDeletion(Rng& g, unsigned seed) {
   });
   Case c;
   for (const R& r : data)
-    c.data.push_back(fmt("%18s%2d%7s%10s%7s%7s", r.fio.c_str(), r.ne, r.shifr.c_str(),
-                         fmt("%02d.03.26", r.day).c_str(), r.t1.c_str(), r.t2.c_str()));
+    c.data.push_back(fmt("%18s%2d%7s%10s%7s%7s", r.fio.c_str(), r.ne, r.shifr.c_str(), fmt("%02d.03.26", r.day).c_str(),
+                         r.t1.c_str(), r.t2.c_str()));
   OpFile ops(g);
   int n = uni(g, 5, 60);
   for (int i = 0; int(ops.size()) < n; ++i) {
@@ -188,7 +194,8 @@ Case machDeletion(Rng& g, unsigned seed) {
     }
   }
   if (withBadLine(seed))
-    ops.add(chance(g, 50) ? "x " + pick(g, kNames) : fmt("%d %-17s x", pick(g, groups), pick(g, kNames).c_str()), kBadAfter);
+    ops.add(chance(g, 50) ? "x " + pick(g, kNames) : fmt("%d %-17s x", pick(g, groups), pick(g, kNames).c_str()),
+            kBadAfter);
   c.ops = ops.lines();
   return c;
 }
@@ -198,8 +205,8 @@ struct Flight {
   std::string ap, r, time;
   int nr, len, kr, cost;
 };
-const std::vector<std::string> kAirports = {"Внуково"_cp, "Pulkovo", "Кольцово"_cp, "Толмачево"_cp, "Домодедово"_cp,
-                                            "Шереметьево"_cp, "Sochi", "Емельяново"_cp};
+const std::vector<std::string> kAirports = {"Внуково"_cp,    "Pulkovo",        "Кольцово"_cp, "Толмачево"_cp,
+                                            "Домодедово"_cp, "Шереметьево"_cp, "Sochi",       "Емельяново"_cp};
 const std::vector<int> kFlightNumbers = {115, 117, 310, 520, 521, 1402, 1403, 1404};
 const std::vector<int> kCosts = {2800, 3200, 3900, 4500, 5200};
 
@@ -207,7 +214,7 @@ std::vector<Flight> flights(Rng& g, const std::vector<std::string>& airports) {
   const std::vector<std::string> names = {"SU1402", "Ласточка"_cp, "Аэрофлот"_cp, "Nordavia", "Урал-Экспр"_cp};
   const std::vector<std::string> times = {"07:15", "09:30", "18:05", "21:50"};
   return sampled<Flight>(g, [&] {
-    return Flight{pick(g, airports), pick(g, names), pick(g, times), pick(g, kFlightNumbers),
+    return Flight{pick(g, airports), pick(g, names),  pick(g, times), pick(g, kFlightNumbers),
                   uni(g, 100, 3000), uni(g, 50, 200), pick(g, kCosts)};
   });
 }
@@ -219,7 +226,9 @@ Lines flightLines(const std::vector<Flight>& data) {
 }
 
 Case flightDeletion(Rng& g, unsigned seed) {
-  auto [groups, absent] = splitGroups<std::string>(g, kAirports);
+  const auto split = splitGroups<std::string>(g, kAirports);
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   std::vector<Flight> data = flights(g, groups);
   Case c{flightLines(data), {}};
   OpFile ops(g);
@@ -238,13 +247,16 @@ Case flightDeletion(Rng& g, unsigned seed) {
     }
   }
   if (withBadLine(seed))
-    ops.add(chance(g, 50) ? fmt("%s 11x", pick(g, groups).c_str()) : fmt("%s 70000", pick(g, groups).c_str()), kBadAfter);
+    ops.add(chance(g, 50) ? fmt("%s 11x", pick(g, groups).c_str()) : fmt("%s 70000", pick(g, groups).c_str()),
+            kBadAfter);
   c.ops = ops.lines();
   return c;
 }
 
 Case routeModification(Rng& g, unsigned seed) {
-  auto [groups, absent] = splitGroups<std::string>(g, kAirports);
+  const auto split = splitGroups<std::string>(g, kAirports);
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   std::vector<Flight> data = flights(g, groups);
   Case c{flightLines(data), {}};
   OpFile ops(g);
@@ -284,7 +296,8 @@ const std::vector<int> kSalaries = {250, 270, 290, 310, 330, 350};
 std::vector<Employee> employees(Rng& g, const std::vector<int>& groups) {
   const std::vector<std::string> posts = {"инженер"_cp, "техник"_cp, "бухгалтер"_cp, "программист"_cp};
   return sampled<Employee>(g, [&] {
-    return Employee{pick(g, groups), uni(g, 1950, 1999), pick(g, kSalaries), uni(g, 1, 99), pick(g, kNames), pick(g, posts)};
+    return Employee{pick(g, groups), uni(g, 1950, 1999), pick(g, kSalaries),
+                    uni(g, 1, 99),   pick(g, kNames),    pick(g, posts)};
   });
 }
 Lines employeeLines(const std::vector<Employee>& data) {
@@ -295,7 +308,9 @@ Lines employeeLines(const std::vector<Employee>& data) {
 }
 
 Case staffDeletion(Rng& g, unsigned seed) {
-  auto [groups, absent] = splitGroups<int>(g, {1, 2, 3, 4, 5, 7, 9, 12, 15});
+  const auto split = splitGroups<int>(g, {1, 2, 3, 4, 5, 7, 9, 12, 15});
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   std::vector<Employee> data = employees(g, groups);
   Case c{employeeLines(data), {}};
   OpFile ops(g);
@@ -319,7 +334,9 @@ Case staffDeletion(Rng& g, unsigned seed) {
 }
 
 Case staffModification(Rng& g, unsigned seed) {
-  auto [groups, absent] = splitGroups<int>(g, {1, 2, 3, 4, 5, 7, 9, 12, 15});
+  const auto split = splitGroups<int>(g, {1, 2, 3, 4, 5, 7, 9, 12, 15});
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   std::vector<Employee> data = employees(g, groups);
   Case c{employeeLines(data), {}};
   auto line = [](int no, const std::string& fio, int from, int to) {
@@ -346,7 +363,8 @@ Case staffModification(Rng& g, unsigned seed) {
       ops.add(line(pick(g, groups), pick(g, kNames), pick(g, kSalaries), pick(g, kSalaries)));
     }
   }
-  if (withBadLine(seed)) ops.add(fmt("%d %-16s %d 40000", pick(g, groups), pick(g, kNames).c_str(), pick(g, kSalaries)), kBadAfter);
+  if (withBadLine(seed))
+    ops.add(fmt("%d %-16s %d 40000", pick(g, groups), pick(g, kNames).c_str(), pick(g, kSalaries)), kBadAfter);
   c.ops = ops.lines();
   return c;
 }
@@ -356,16 +374,22 @@ Case payModification(Rng& g, unsigned seed) {
     int no, zp[3], tn;
     std::string fio, dl;
   };
-  auto [groups, absent] = splitGroups<int>(g, {1, 2, 3, 4, 5, 6, 8, 9});
+  const auto split = splitGroups<int>(g, {1, 2, 3, 4, 5, 6, 8, 9});
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   const std::vector<std::string> posts = {"Инженер"_cp, "Бухгалтер"_cp, "Главный инженер"_cp, "Техник"_cp};
   const std::vector<int> pays = {9500, 11000, 12500, 13000, 14500};
   std::vector<R> data = sampled<R>(g, [&] {
-    return R{pick(g, groups), {pick(g, pays), pick(g, pays), pick(g, pays)}, uni(g, 1000, 3999), pick(g, kNames),
+    return R{pick(g, groups),
+             {pick(g, pays), pick(g, pays), pick(g, pays)},
+             uni(g, 1000, 3999),
+             pick(g, kNames),
              pick(g, posts)};
   });
   Case c;
   for (const R& r : data)
-    c.data.push_back(fmt("%3d %-17s %-17s%6d%6d%6d%7d", r.no, r.fio.c_str(), r.dl.c_str(), r.zp[0], r.zp[1], r.zp[2], r.tn));
+    c.data.push_back(
+        fmt("%3d %-17s %-17s%6d%6d%6d%7d", r.no, r.fio.c_str(), r.dl.c_str(), r.zp[0], r.zp[1], r.zp[2], r.tn));
   auto line = [](int no, const std::string& fio, int a, int b, int cc) {
     return fmt("%3d %-17s %d %d %d", no, fio.c_str(), a, b, cc);
   };
@@ -386,7 +410,8 @@ Case payModification(Rng& g, unsigned seed) {
       ops.add(line(pick(g, groups), pick(g, kNames), pick(g, pays), pick(g, pays), pick(g, pays)));
     }
   }
-  if (withBadLine(seed)) ops.add(fmt("%3d %-17s %d x %d", pick(g, groups), pick(g, kNames).c_str(), 100, 100), kBadAfter);
+  if (withBadLine(seed))
+    ops.add(fmt("%3d %-17s %d x %d", pick(g, groups), pick(g, kNames).c_str(), 100, 100), kBadAfter);
   c.ops = ops.lines();
   return c;
 }
@@ -396,8 +421,10 @@ Case attendModification(Rng& g, unsigned seed) {
     std::string fio, gr;
     int nz, p[3];
   };
-  auto [groups, absent] = splitGroups<std::string>(
-      g, {"ИВТ-21"_cp, "ПМ-22"_cp, "ЭК-23"_cp, "ФИЗ-24"_cp, "G1", "ИВТ-22"_cp, "МАТ-1"_cp});
+  const auto split =
+      splitGroups<std::string>(g, {"ИВТ-21"_cp, "ПМ-22"_cp, "ЭК-23"_cp, "ФИЗ-24"_cp, "G1", "ИВТ-22"_cp, "МАТ-1"_cp});
+  const auto& groups = split.first;
+  const auto& absent = split.second;
   std::vector<R> data = sampled<R>(g, [&] {
     return R{pick(g, kNames), pick(g, groups), uni(g, 210100, 210199), {uni(g, 0, 16), uni(g, 0, 16), uni(g, 0, 16)}};
   });
@@ -426,7 +453,8 @@ Case attendModification(Rng& g, unsigned seed) {
       ops.add(line(pick(g, kNames), pick(g, groups), uni(g, 0, 16), uni(g, 0, 16), uni(g, 0, 16)));
     }
   }
-  if (withBadLine(seed)) ops.add(fmt("%17s%9s    x    0    0", pick(g, kNames).c_str(), pick(g, groups).c_str()), kBadAfter);
+  if (withBadLine(seed))
+    ops.add(fmt("%17s%9s    x    0    0", pick(g, kNames).c_str(), pick(g, groups).c_str()), kBadAfter);
   c.ops = ops.lines();
   return c;
 }
@@ -464,28 +492,70 @@ std::string payKeys(const Lines& data) {
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> ops = {
-      {"depotdb_deletion", DEPOTDB_PATH, DEPOTDB_LBL, "goods.dat", "u.txt",
-       [](const Lines&) { return fixed("goods.dat\n31u.txt\n \x1b"); }, depotDeletion,
+      {"depotdb_deletion",
+       DEPOTDB_PATH,
+       DEPOTDB_LBL,
+       "goods.dat",
+       "u.txt",
+       [](const Lines&) { return fixed("goods.dat\n31u.txt\n \x1b"); },
+       depotDeletion,
        {u8"Запись удалена!", u8"Неверный номер склада - ", u8"Неверный артикул - ", u8"Ошибка в строке "}},
-      {"machtime_deletion", MACHTIME_PATH, MACHTIME_LBL, "evm.dat", "u.txt",
-       [](const Lines&) { return fixed("evm.dat\n31u.txt\n5\x1b"); }, machDeletion,
+      {"machtime_deletion",
+       MACHTIME_PATH,
+       MACHTIME_LBL,
+       "evm.dat",
+       "u.txt",
+       [](const Lines&) { return fixed("evm.dat\n31u.txt\n5\x1b"); },
+       machDeletion,
        {u8"Запись удалена!", u8"Неверный номер ЭВМ - ", u8"Программист не найден - ", u8"Ошибка в строке "}},
-      {"flightdb_deletion", FLIGHTDB_PATH, FLIGHTDB_LBL, "f.dat", "u.txt",
-       [](const Lines&) { return fixed("f.dat\n31u.txt\n \x1b"); }, flightDeletion,
+      {"flightdb_deletion",
+       FLIGHTDB_PATH,
+       FLIGHTDB_LBL,
+       "f.dat",
+       "u.txt",
+       [](const Lines&) { return fixed("f.dat\n31u.txt\n \x1b"); },
+       flightDeletion,
        {u8"Запись удалена!", u8"Неверное название аэропорта - ", u8"Неверный номер рейса - ", u8"Ошибка в строке "}},
-      {"staffreg_deletion", STAFFREG_PATH, STAFFREG_LBL, "d.dat", "u.txt",
-       [](const Lines&) { return fixed("d.dat\n11u.txt\n \x1b"); }, staffDeletion,
+      {"staffreg_deletion",
+       STAFFREG_PATH,
+       STAFFREG_LBL,
+       "d.dat",
+       "u.txt",
+       [](const Lines&) { return fixed("d.dat\n11u.txt\n \x1b"); },
+       staffDeletion,
        {u8"Запись удалена!", u8"Неверный номер отдела - ", u8"Не найдено записей для удаления.", u8"Ошибка в строке "}},
-      {"staffreg_modification", STAFFREG_PATH, STAFFREG_LBL, "d.dat", "m.txt",
-       [](const Lines&) { return fixed("d.dat\n41m.txt\n \x1b"); }, staffModification,
+      {"staffreg_modification",
+       STAFFREG_PATH,
+       STAFFREG_LBL,
+       "d.dat",
+       "m.txt",
+       [](const Lines&) { return fixed("d.dat\n41m.txt\n \x1b"); },
+       staffModification,
        {u8"Модификация:", u8" - запись не найдена!", u8"Ошибка в строке "}},
-      {"paysheet_modification", PAYSHEET_PATH, PAYSHEET_LBL, "paysheet.dat", "m.txt", payKeys, payModification,
+      {"paysheet_modification",
+       PAYSHEET_PATH,
+       PAYSHEET_LBL,
+       "paysheet.dat",
+       "m.txt",
+       payKeys,
+       payModification,
        {u8"Модификация:", u8" - такого отдела нет!", u8" - запись не найдена!", u8"Ошибка в строке "}},
-      {"routedb_modification", ROUTEDB_PATH, ROUTEDB_LBL, "f.dat", "m.txt",
-       [](const Lines&) { return fixed("f.dat\n4m.txt\n \x1b"); }, routeModification,
-       {u8"Запись модифицирована!", u8"Новая цена совпадает со старой!", u8" - запись не найдена!", u8"Ошибка в строке "}},
-      {"attendlg_modification", ATTENDLG_PATH, ATTENDLG_LBL, "p.dat", "m.txt",
-       [](const Lines&) { return fixed("p.dat\n41m.txt\n \x1b"); }, attendModification,
+      {"routedb_modification",
+       ROUTEDB_PATH,
+       ROUTEDB_LBL,
+       "f.dat",
+       "m.txt",
+       [](const Lines&) { return fixed("f.dat\n4m.txt\n \x1b"); },
+       routeModification,
+       {u8"Запись модифицирована!", u8"Новая цена совпадает со старой!", u8" - запись не найдена!",
+        u8"Ошибка в строке "}},
+      {"attendlg_modification",
+       ATTENDLG_PATH,
+       ATTENDLG_LBL,
+       "p.dat",
+       "m.txt",
+       [](const Lines&) { return fixed("p.dat\n41m.txt\n \x1b"); },
+       attendModification,
        {u8"Модификация:", u8" - такой группы нет!", u8"Кол-во пропусков превышает 16!", u8" - запись не найдена!",
         u8"Ошибка в строке "}},
   };
@@ -531,7 +601,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     if (!ga && !gb) return "(same lines; the bytes differ)";
     if (!ga) la = "(end)";
     if (!gb) lb = "(end)";
-    if (la != lb || ga != gb) return "line " + std::to_string(n) + ":\n  passes:       " + la + "\n  line by line: " + lb;
+    if (la != lb || ga != gb)
+      return "line " + std::to_string(n) + ":\n  passes:       " + la + "\n  line by line: " + lb;
   }
 }
 
@@ -562,7 +633,7 @@ std::string differenceOf(const Operation& op, const Case& c, Outcome* passesOut 
 // does (a bounded number of runs).
 Case shrunk(const Operation& op, Case c) {
   int budget = 200;
-  for (Lines Case::* part : {&Case::ops, &Case::data, &Case::ops}) {
+  for (Lines Case::*part : {&Case::ops, &Case::data, &Case::ops}) {
     for (std::size_t i = (c.*part).size(); i-- > 0 && budget > 0;) {
       if ((c.*part).size() <= 1) break;
       Case fewer = c;
@@ -585,7 +656,7 @@ class FilePasses : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(FilePasses, GiveWhatLineByLineGives) {
   const Operation& op = operations()[std::size_t(std::get<0>(GetParam()))];
   const unsigned first = unsigned(std::get<1>(GetParam())) * kPerBlock;
-    std::vector<std::future<void>> runs;
+  std::vector<std::future<void>> runs;
   std::vector<std::string> failures(kPerBlock);
   std::vector<std::string> shownText(kPerBlock);  // screens and result file, UTF-8
   for (unsigned s = 0; s < kPerBlock; ++s) {
@@ -601,23 +672,24 @@ TEST_P(FilePasses, GiveWhatLineByLineGives) {
       if (d.empty()) return;
       Case small = shrunk(op, c);
       failures[s] = std::string(op.name) + ", seed " + std::to_string(seed) + ":\n" + d +
-                    "  smallest case found that differs:\n" + differenceOf(op, small) + "  data file " +
-                    op.dataFile + ":\n" + shown(small.data) + "  operation file " + op.opFile + ":\n" +
-                    shown(small.ops);
+                    "  smallest case found that differs:\n" + differenceOf(op, small) + "  data file " + op.dataFile +
+                    ":\n" + shown(small.data) + "  operation file " + op.opFile + ":\n" + shown(small.ops);
     }));
   }
   for (auto& r : runs) r.get();
   for (const std::string& f : failures) EXPECT_TRUE(f.empty()) << f;
   for (const char8_t* text : op.reached) {
-    bool shownSomewhere = std::any_of(shownText.begin(), shownText.end(),
-                                      [&](const std::string& s) { return s.find(e2e::u8s(text)) != std::string::npos; });
+    bool shownSomewhere = std::any_of(shownText.begin(), shownText.end(), [&](const std::string& s) {
+      return s.find(e2e::u8s(text)) != std::string::npos;
+    });
     EXPECT_TRUE(shownSomewhere) << op.name << ": no run of seeds " << first << "-" << first + kPerBlock - 1
                                 << " showed or wrote \"" << e2e::u8s(text) << "\"";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FilePasses,
-                         ::testing::Combine(::testing::Range(0, int(operations().size())), ::testing::Range(0, kBlocks)),
+                         ::testing::Combine(::testing::Range(0, int(operations().size())),
+                                            ::testing::Range(0, kBlocks)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                            return std::string(operations()[std::size_t(std::get<0>(info.param))].name) + "_seeds" +
                                   std::to_string(std::get<1>(info.param) * int(kPerBlock));
