@@ -11,7 +11,6 @@
 #include "cp.h"
 #include "layout.h"
 #include "registry.h"
-#include "shell.h"
 #include "store.h"
 
 namespace attend {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "attend.h"
+#include "shell.h"
 
 using namespace attend;
 

@@ -3,11 +3,9 @@
 #include "cp.h"
 #include "debtlist.h"
 
-#include <iostream>
 #include <string>
 
 #include "console.h"
-#include "fields.h"
 #include "addition.h"
 #include "prompts.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell.h"
 #include "student.h"
 
 namespace debtlist {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "debtlist.h"
+#include "shell.h"
 
 using namespace debtlist;
 

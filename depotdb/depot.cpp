@@ -1,7 +1,6 @@
 #include "cp.h"
 #include "depot.h"
 
-#include <iomanip>
 #include <iostream>
 
 #include "console.h"
@@ -47,7 +46,7 @@ kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec) { return sto
 void shap() { kit::shap(sh); }
 
 kit::KeyPrompt skladPrompt(const char* first) {
-  return {.first = first, .label = "Имеются склады: "_cp};
+  return {.first = first, .label = kSkladsLabel};
 }
 
 std::optional<int16_t> ChooseSklad(const char* prompt) { return kit::askKey(sklads(), skladPrompt(prompt)); }

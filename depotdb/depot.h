@@ -9,7 +9,6 @@
 #include "cp.h"
 #include "layout.h"
 #include "prompts.h"
-#include "shell.h"
 #include "store.h"
 
 namespace depot {
@@ -59,6 +58,8 @@ kit::LoadOutcome ReadData(const kit::FileSource& src, int show_rec);
 
 void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
+// What stands before the list of warehouses in a warehouse prompt.
+inline const char* const kSkladsLabel = "Имеются склады: "_cp;
 // The warehouse prompt: `first`, then the list of warehouses.
 kit::KeyPrompt skladPrompt(const char* first);
 

@@ -3,7 +3,6 @@
 // or by one warehouse and article typed at the keyboard.
 #include "cp.h"
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -23,10 +22,13 @@ void addFromFile() { kit::addFromFile(kit::FileAddition::into(sh, ReadData)); }
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);
 
-  kit::KeyPrompt warehouse = skladPrompt("Введите номер склада: \n"_cp);
-  warehouse.accept = [](int16_t n) { return n != 0; };  // a new warehouse too, but never 0
-  warehouse.allowEmptyRegistry = true;
-  warehouse.none = "";  // with no warehouse yet the list is simply empty
+  const kit::KeyPrompt warehouse{
+      .first = "Введите номер склада: \n"_cp,
+      .label = kSkladsLabel,
+      .none = "",  // with no warehouse yet the list is simply empty
+      .accept = [](int16_t n) { return n != 0; },  // a new warehouse too, but never 0
+      .allowEmptyRegistry = true,
+  };
   str.ns = *kit::askKey(sklads(), warehouse);
 
   // A text for a column of the data file, stored cleaned. One that fills the
@@ -98,7 +100,7 @@ void deleteByFile() {
 void deleteByKeyboard() {
   auto chosen = ChooseSklad("Из какого склада удалить? \n"_cp);
   if (!chosen) return;
-  int16_t tns = *chosen;
+  int16_t tns = *chosen;  // the warehouse to delete from
   int pos = posOf(tns);
 
   kit::clrscr();
@@ -106,7 +108,7 @@ void deleteByKeyboard() {
             << "Имеются артикулы: \n"_cp;
   if (!store.forEach(pos, [](const Tstr& r) { std::cout << r.art << "\n"; })) return;
   std::cout << "\n";
-  int16_t tart = kit::ReadNum16AtCursor();
+  int16_t tart = kit::ReadNum16AtCursor();  // the article to delete
 
   kit::outRes << "\nУдаление товара со склада "_cp << tns << " с артикулом "_cp << tart << ": \n";
   kit::outRes.flush();

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "depot.h"
+#include "shell.h"
 
 using namespace depot;
 

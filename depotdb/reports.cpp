@@ -21,11 +21,11 @@ void Poisk() {
 
   kit::clrscr();
   std::cout << "Введите требуемое кол-во на складе: \n"_cp;
-  int16_t tkolvo = kit::ReadNum16AtCursor();
+  int16_t tkolvo = kit::ReadNum16AtCursor();  // the quantity in stock searched for
 
   kit::clrscr();
   std::cout << "Введите требуемую цену: \n"_cp;
-  int16_t tprice = kit::ReadNum16AtCursor();
+  int16_t tprice = kit::ReadNum16AtCursor();  // the price searched for
 
   kit::clrscr();
   std::ostringstream head;
@@ -50,14 +50,14 @@ void Poisk() {
 void Details() {
   kit::clrscr();
   std::cout << "Введите артикул: "_cp;
-  int16_t tart = kit::ReadNum16AtCursor();
+  int16_t tart = kit::ReadNum16AtCursor();  // the article asked for
 
   int choice = kit::pickKey(
       "1. Выводить сведения по всем складам\n"
       "2. Выводить сведения по заданному складу\n"_cp,
       "12");
 
-  int16_t tns = 0;
+  int16_t tns = 0;  // the warehouse chosen; 0 with every warehouse
   if (choice == '2') {
     auto chosen = ChooseSklad("Введите номер склада: \n"_cp);
     if (!chosen) return;
@@ -90,7 +90,7 @@ void Details() {
 void Sort() {
   kit::clrscr();
   std::cout << "Введите артикул: "_cp;
-  int16_t tart = kit::ReadNum16AtCursor();
+  int16_t tart = kit::ReadNum16AtCursor();  // the article asked for
 
   // (warehouse, its total of the article), in registry order
   std::vector<std::pair<int16_t, long>> totals;

@@ -88,7 +88,7 @@ void Modif() {
   auto g = student::chooseGroup(store.registry(), "Выберите группу:\n"_cp);
   if (!g) return;
   kit::clrscr();
-  std::string tfio = askStudentName(*g);
+  std::string tfio = askStudentName(*g);  // the student whose mark is modified
   kit::outRes << "Модификация оценки студенту "_cp << tfio << ":\n";
   kit::outRes.flush();
   std::optional<long> changed = store.update(*g, [&](Tstr& r) {
@@ -97,7 +97,7 @@ void Modif() {
     kit::showRow(r);
     std::cout << "\nПо какой дисциплине менять оценку?\n\n"_cp;
     for (int i = 0; i < student::kDisciplines; ++i) std::cout << i + 1 << ". " << discip[i] << '\n';
-    int nd = keyOf("1234") - '1';
+    int nd = keyOf("1234") - '1';  // the discipline chosen, from 0
     std::cout << "\nВведите оценку:\n"_cp;
     r.d[nd] = static_cast<int16_t>(keyOf("02345") - '0');
     kit::showRow(r);
@@ -116,7 +116,7 @@ void Udalenie() {
   auto g = student::chooseGroup(store.registry(), "Выберите группу:\n"_cp);
   if (!g) return;
   kit::clrscr();
-  std::string tfio = askStudentName(*g);
+  std::string tfio = askStudentName(*g);  // the student to delete
   student::deleteByName(store, *g, tfio);
 }
 
@@ -127,7 +127,7 @@ void ProsmotrPoOtsenkam() {
       "1. Отобразить круглых пятерочников.\n"
       "2. Отобразить учащихся без троек.\n"
       "3. Отобразить учащихся только на трояки.\n"_cp,
-      "123", false);
+      "123", kit::OtherKey::Ignored);
   auto meets = [criterion](const Tstr& r) {
     for (int i = 0; i < student::kDisciplines; ++i) {
       int16_t m = r.d[i];

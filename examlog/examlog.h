@@ -3,7 +3,6 @@
 #pragma once
 #include <vector>
 
-#include "shell.h"
 #include "student.h"
 
 namespace examlog {

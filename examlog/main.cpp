@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "examlog.h"
+#include "shell.h"
 
 using namespace examlog;
 

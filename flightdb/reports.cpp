@@ -38,7 +38,7 @@ void SumLength() {
   int64_t total = 0;
   for (int pos = 0; pos < flight::ka(); ++pos) {
     if (n != 0 && n != pos + 1) continue;
-    int64_t summ = 0;
+    int64_t summ = 0;  // the airport's total of route lengths
     if (!store.forEach(pos, [&](const Tstr& r) { summ += r.len; })) return;
     total += summ;
     std::ostringstream line;
@@ -56,7 +56,7 @@ void SumLength() {
 }
 
 void Sort() {
-  struct TReis {
+  struct TReis {  // a flight name and its route length
     char r[15];
     int16_t len;
   };

@@ -27,7 +27,7 @@ const std::vector<const char*> sh1 = {
 void shap() { kit::shap(sh); }
 void shap1() { kit::shap(sh1); }
 
-kit::LoadOutcome ReadData() { return store.load(kit::fsName(kit::FIDS), false); }
+kit::LoadOutcome ReadData() { return store.load(kit::dataSource(), false); }
 
 float sredbal() {
   float sum = 0;
@@ -97,7 +97,7 @@ void SortSredBal() {
 }
 
 void Modif() {
-  int32_t tnz = student::askRecordBook();
+  int32_t tnz = student::askRecordBook();  // the record-book number of the student to modify
   kit::clrscr();
   kit::outRes << "Поиск студента для модификации с номером зачетки "_cp << tnz << ":\n";
   kit::outRes.flush();
@@ -134,14 +134,14 @@ void Udalenie() {
   if (!g) return;
   kit::clrscr();
   std::cout << "Введите ФИО:\n"_cp;
-  std::string tfio = kit::StdIn.line(16);
+  std::string tfio = kit::StdIn.line(16);  // the name of the student to delete, as typed
   student::deleteByName(store, *g, tfio);
 }
 
 void OprSredBalDiscip() {
   std::string list = "Выберите дисциплину:\n"_cp;
   for (int i = 0; i < student::kDisciplines; ++i) list += std::to_string(i + 1) + ". " + discip[i] + "\n";
-  int nd = kit::pickKey(list, "1234") - '1';
+  int nd = kit::pickKey(list, "1234") - '1';  // the discipline chosen, from 0
   int kind = kit::pickKey(
       "заданной группы....................1\n"
       "каждой группы и всего потока.......2\n"_cp,

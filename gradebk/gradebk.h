@@ -4,7 +4,6 @@
 #include <ostream>
 #include <vector>
 
-#include "shell.h"
 #include "student.h"
 
 namespace gradebk {
@@ -24,7 +23,8 @@ extern const std::vector<const char*> sh1;  // the table of students' averages
 void shap();   // the header of sh: every row but the bottom border, result file then screen
 void shap1();  // the same for sh1
 
-// The load of the data file named in FIDS into the group files.
+// The load of the data file (named in FIDS, as the shell opened it) into the
+// group files: the start-up's load.
 kit::LoadOutcome ReadData();
 
 // A student's average over the marks given (a 0 is no mark).

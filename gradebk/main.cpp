@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "gradebk.h"
+#include "shell.h"
 
 using namespace gradebk;
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
              "\n\n\t\tВведите имя файла данных: "_cp};
   c.entry = kit::NameEntry::Word;
   c.store = &store;
+  c.loadData = ReadData;
   c.loadFailure = "Не удается открыть файл данных!!"_cp;
   c.clearBeforeFailure = true;
   c.afterLoad = [] {

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -30,7 +29,6 @@
 #include "prompts.h"
 #include "store.h"
 #include "registry.h"
-#include "shell.h"
 
 namespace student {
 

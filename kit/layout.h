@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <iomanip>
 #include <ostream>
 #include <string>
 #include <string_view>

@@ -1,18 +1,20 @@
 #include "cp.h"
 #include "prompts.h"
 
+#include "datafile.h"
 #include "failure.h"
+#include "fields.h"
 
 namespace kit {
 
-int pickKey(const std::string& text, std::string_view keys, bool redraw, bool escLeaves) {
+int pickKey(const std::string& text, std::string_view keys, OtherKey other, EscKey esc) {
   clrscr();
   cputs(text);
   for (;;) {
     int k = getch();
-    if (escLeaves && k == kEsc) return k;
+    if (esc == EscKey::Leaves && k == kEsc) return k;
     if (k > 0 && k < 256 && keys.find(char(k)) != std::string_view::npos) return k;
-    if (redraw) {
+    if (other == OtherKey::Redraws) {
       clrscr();
       cputs(text);
     }
@@ -20,8 +22,8 @@ int pickKey(const std::string& text, std::string_view keys, bool redraw, bool es
 }
 
 void chooseAndRun(const std::string& text, const std::function<void()>& one, const std::function<void()>& two,
-                  bool redraw, bool escLeaves) {
-  int key = pickKey(text, "12", redraw, escLeaves);
+                  OtherKey other, EscKey esc) {
+  int key = pickKey(text, "12", other, esc);
   if (key == '1') one();
   if (key == '2') two();
 }
@@ -33,14 +35,15 @@ void chooseAddition(const std::function<void()>& fromKeyboard, const std::functi
       "Дополнять из файла.........2\n"
       "Esc - в главное меню\n"_cp +
           note,
-      fromKeyboard, fromFile, true, true);
+      fromKeyboard, fromFile, OtherKey::Redraws, EscKey::Leaves);
 }
 
 // A choice between a file ('1') and the keyboard ('2'), with an Esc line
 // under it that lets Esc leave.
 void chooseFileOrKeyboard(const std::string& choices, const std::string& escLine, const std::function<void()>& byFile,
                           const std::function<void()>& byKeyboard) {
-  chooseAndRun(choices + escLine, byFile, byKeyboard, false, !escLine.empty());
+  chooseAndRun(choices + escLine, byFile, byKeyboard, OtherKey::Ignored,
+               escLine.empty() ? EscKey::Ignored : EscKey::Leaves);
 }
 
 void chooseDeletion(const std::function<void()>& byFile, const std::function<void()>& byKeyboard,

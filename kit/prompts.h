@@ -13,22 +13,27 @@
 
 #include "console.h"
 #include "typedinput.h"
-#include "fields.h"
 #include "registry.h"
 #include "shell.h"
 #include "textreader.h"
 
 namespace kit {
 
-// Writes `text` on a cleared screen and reads keys until one of `keys` is
-// pressed (or Esc, with `escLeaves`); with `redraw` any other key clears the
-// screen and writes the text again. Gives the key.
-int pickKey(const std::string& text, std::string_view keys, bool redraw = true, bool escLeaves = false);
+// What a key that is none of a choice's keys does.
+enum class OtherKey { Redraws, Ignored };  // clears the screen and writes the text again, or nothing
+// Whether Esc leaves a choice (the choice then gives kEsc).
+enum class EscKey { Ignored, Leaves };
 
-// A choice of two operations by the keys '1' and '2' (`text`, `redraw` and
-// `escLeaves` as pickKey has them); the chosen one runs, Esc runs neither.
+// Writes `text` on a cleared screen and reads keys until one of `keys` is
+// pressed (or Esc, where `esc` lets it leave); any other key does what
+// `other` says. Gives the key.
+int pickKey(const std::string& text, std::string_view keys, OtherKey other = OtherKey::Redraws,
+            EscKey esc = EscKey::Ignored);
+
+// A choice of two operations by the keys '1' and '2' (`text`, `other` and
+// `esc` as pickKey has them); the chosen one runs, Esc runs neither.
 void chooseAndRun(const std::string& text, const std::function<void()>& one, const std::function<void()>& two,
-                  bool redraw = true, bool escLeaves = false);
+                  OtherKey other = OtherKey::Redraws, EscKey esc = EscKey::Ignored);
 // The two ways of adding records, the same in every program that has both:
 // from the keyboard ('1') or from an addition file ('2'); `note` is written
 // under the choice.

@@ -58,6 +58,13 @@ void toResultThenScreen(const std::string& s) {
   outScr.flush();
 }
 
+namespace {
+// The data file as the load reads it (dataSource()).
+FileSource g_dataSource{std::string()};
+}  // namespace
+
+FileSource dataSource() { return g_dataSource; }
+
 StoreReports screenReports() {
   return {[](const std::string& text) { sayFailure(text); }, &outScr, &outRes,
           [](const TextEncoding& e) { outRes.setEncoding(e); }};
@@ -446,7 +453,10 @@ int Run::main() {
       finish();
       return 1;
     }
-    outcome_ = cfg_.load ? cfg_.load(dataFile_.source(), 0) : store_.load(dataFile_.source(), false);
+    g_dataSource = dataFile_.source();
+    if (cfg_.load) outcome_ = cfg_.load(g_dataSource, 0);
+    else if (cfg_.loadData) outcome_ = cfg_.loadData();
+    else outcome_ = store_.load(g_dataSource, false);
     store_.markUnchanged();
     if (!outcome_.opened) {
       endFiles();

@@ -3,14 +3,12 @@
 // only its parameters.
 #pragma once
 #include "cp.h"
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "check.h"
 #include "console.h"
-#include "datafile.h"
 #include "layout.h"
 #include "store.h"
 #include "textout.h"
@@ -19,6 +17,11 @@ namespace kit {
 
 extern std::string FIDS;          // the data file name as typed (code page 866)
 extern const char* const FRP;     // "rezult.rez"
+
+// The data file as the shell opened it (read from its start through the
+// descriptor the shell holds), for a loader that takes no arguments; valid
+// from the start-up's load on.
+FileSource dataSource();
 
 // A typed (code-page-866) file name as the file system's name.
 std::string fsName(const std::string& typed);
@@ -62,6 +65,9 @@ struct ShellConfig {
   // The program's loader by its own name, `load(source, echo)`: the data
   // file is loaded through it without echo; nullptr: the store's own load.
   LoadOutcome (*load)(const FileSource& src, int echo) = nullptr;
+  // The same for a loader that takes no arguments, `load()`: it loads
+  // dataSource(). Set at most one of the two.
+  LoadOutcome (*loadData)() = nullptr;
   std::string loadFailure;            // the message when the data file cannot be opened
   bool clearBeforeFailure = false;
   std::function<void()> afterLoad;

@@ -48,10 +48,13 @@ std::string askTime(const char* prompt) {
 void addFromKeyboard() {
   std::memset(&str, 0, sizeof str);
 
-  kit::KeyPrompt machine = evmPrompt("Введите номер ЭВМ: \n"_cp);
-  machine.accept = [](int16_t n) { return n != 0; };  // a new machine too, but never 0
-  machine.allowEmptyRegistry = true;
-  machine.none = "нет ни одной. \n"_cp;
+  const kit::KeyPrompt machine{
+      .first = "Введите номер ЭВМ: \n"_cp,
+      .label = kEvmsLabel,
+      .none = "нет ни одной. \n"_cp,
+      .accept = [](int16_t n) { return n != 0; },  // a new machine too, but never 0
+      .allowEmptyRegistry = true,
+  };
   str.ne = *kit::askKey(evms(), machine);
 
   // The name is stored as typed; a blank at either end would not come back
@@ -106,7 +109,7 @@ void deleteByFile() {
 void deleteByKeyboard() {
   auto chosen = ChooseEvm("Из какой ЭВМ удалить? \n"_cp, true);
   if (!chosen) return;
-  int16_t tne = *chosen;
+  int16_t tne = *chosen;  // the machine to delete from
 
   kit::clrscr();
   std::cout << "\nВведите ФИО для удаления:\n"_cp;

@@ -74,7 +74,7 @@ kit::LoadOutcome MakeBinFiles(const kit::FileSource& src, int show_rec) {
 void shap() { kit::shap(sh); }
 
 kit::KeyPrompt evmPrompt(const char* first) {
-  return {.first = first, .label = "Имеются ЭВМ: "_cp, .none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp};
+  return {.first = first, .label = kEvmsLabel, .none = "нет ни одной: данных о выходах на ЭВМ нет. \n"_cp};
 }
 
 std::optional<int16_t> ChooseEvm(const char* prompt, bool waitWhenNone) {

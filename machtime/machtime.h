@@ -9,7 +9,6 @@
 #include "cp.h"
 #include "layout.h"
 #include "prompts.h"
-#include "shell.h"
 #include "store.h"
 
 namespace machtime {
@@ -31,8 +30,8 @@ static_assert(sizeof(Tstr) == rs, "a record is 58 bytes in a group file");
 
 // One entry of the visit counts: a programmer and the number of visits.
 struct TStr1 {
-  char fio[18];
-  int32_t kv;
+  char fio[18];  // the programmer
+  int32_t kv;  // the number of visits
 };
 
 // Characters a typed text may have: name, code, date, time.
@@ -74,6 +73,8 @@ kit::LoadOutcome MakeBinFiles(const kit::FileSource& src, int show_rec);
 
 void shap();  // the table header: every row of sh but the bottom border, result file then screen
 
+// What stands before the list of machines in a machine prompt.
+inline const char* const kEvmsLabel = "Имеются ЭВМ: "_cp;
 // The machine list under a prompt: "Имеются ЭВМ: 12, 3. "
 kit::KeyPrompt evmPrompt(const char* first);
 

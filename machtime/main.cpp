@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "machtime.h"
+#include "shell.h"
 
 using namespace machtime;
 

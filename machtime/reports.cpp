@@ -20,10 +20,10 @@ void Vihods() {
       "1. Вывод сведений по заданной ЭВМ\n"
       "2. Вывод сведений по всем ЭВМ\n"
       "Esc - выйти в главное меню"_cp,
-      "12", true, true);
+      "12", kit::OtherKey::Redraws, kit::EscKey::Leaves);
   if (key == kit::kEsc) return;
 
-  int16_t tne = 0;
+  int16_t tne = 0;  // the machine chosen; 0 with every machine
   if (key == '1') {
     auto chosen = ChooseEvm("Данные по какой ЭВМ просмотреть?\n"_cp, true);
     if (!chosen) return;
@@ -32,7 +32,7 @@ void Vihods() {
 
   // The programmers in order of their first visit, each with its count.
   int32_t total = 0;
-  std::vector<TStr1> str1;
+  std::vector<TStr1> str1;  // the visit counts, one entry a programmer
   std::unordered_map<std::string, std::size_t> at;  // name -> its entry
   for (int pos = 0; pos < ke(); ++pos) {
     if (key == '1' && store.key(pos) != tne) continue;

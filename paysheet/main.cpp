@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "paysheet.h"
+#include "shell.h"
 
 using namespace pay;
 

@@ -12,6 +12,7 @@
 #include "fields.h"
 #include "filepass.h"
 #include "paysheet.h"
+#include "prompts.h"
 
 namespace pay {
 
@@ -132,12 +133,12 @@ void SredZP() {
       "2) ...заданной должности всего предприятия\n"
       "3) ...заданного отдела по всем должностям\n"
       "Esc - Вернуться\n"_cp,
-      "123", false, true);
+      "123", kit::OtherKey::Ignored, kit::EscKey::Leaves);
   if (mode == kit::kEsc) return;
   kit::outRes << "\n\nОпределение среднего значения зарплаты...\n\n"_cp;
   kit::outRes.flush();
 
-  int m = kit::pickKey(std::string("По какому месяцу?\n"_cp) + kMonthKeys, "123", false) - '1';
+  int m = kit::pickKey(std::string("По какому месяцу?\n"_cp) + kMonthKeys, "123", kit::OtherKey::Ignored) - '1';
 
   std::optional<int16_t> no;
   if (mode != '2') {
@@ -148,7 +149,7 @@ void SredZP() {
     }
   }
   kit::clrscr();
-  std::string tdl;
+  std::string tdl;  // the position asked for (none with key 3)
   if (mode != '3') {
     std::cout << "Введите должность: "_cp;
     tdl = kit::StdIn.line(kColumn);  // as typed, not trimmed

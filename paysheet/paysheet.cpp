@@ -1,5 +1,6 @@
 #include "cp.h"
 #include "paysheet.h"
+#include "prompts.h"
 
 #include <iostream>
 

@@ -10,8 +10,6 @@
 
 #include "cp.h"
 #include "layout.h"
-#include "prompts.h"
-#include "shell.h"
 #include "store.h"
 
 namespace pay {

@@ -41,10 +41,10 @@ int16_t askPrice(const char* prompt) {
 void Poisk() {
   kit::clrscr();
   std::cout << "Введите наименование рейса: "_cp;
-  std::string tr = kit::StdIn.word(flight::kNameMax, false);
+  std::string tr = kit::StdIn.word(flight::kNameMax, false);  // the flight name searched for
   std::cout << "\nВведите время вылета: "_cp;
-  std::string ttime = kit::StdIn.word(flight::kTimeMax, false);
-  int16_t tcost = askPrice("\nВведите цену билета: "_cp);
+  std::string ttime = kit::StdIn.word(flight::kTimeMax, false);  // its departure time
+  int16_t tcost = askPrice("\nВведите цену билета: "_cp);  // the highest ticket price
   kit::clrscr();
 
   std::ostringstream head;
@@ -76,8 +76,8 @@ void ModifFromKeyboard() {
   if (!store.forEach(*pos, [](const Tstr& r) { std::cout << std::setw(15) << r.r << std::setw(16) << r.nr << "\n"; }))
     return;
 
-  int16_t tnr = 0;
-  std::string tr;
+  int16_t tnr = 0;  // the flight number searched for (key 1)
+  std::string tr;  // the flight name searched for (key 2)
   if (what == '1') {
     std::cout << "\nВведите номер искомого рейса: "_cp;
     tnr = kit::ReadNum16AtCursor();

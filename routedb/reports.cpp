@@ -2,7 +2,6 @@
 // dearest and cheapest flights, every tie listed.
 #include "cp.h"
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -51,11 +50,11 @@ void NearFarRaces() {
 }
 
 void MoneyRaces() {
-  int16_t big = 0, small = 32767;
+  int16_t big = 0, small = 32767;  // the dearest and the cheapest ticket found
   kit::clrscr();
   std::cout << "Введите название рейса: \n"_cp
             << "( если ничего не вводя нажать Enter, поиск будет по всем рейсам )\n"_cp;
-  std::string tr = kit::StdIn.line(flight::kNameMax);
+  std::string tr = kit::StdIn.line(flight::kNameMax);  // the flight name; empty: every flight
   bool searchAll = tr.empty();
   auto counts = [&](const Tstr& r) { return searchAll || tr == r.r; };
 

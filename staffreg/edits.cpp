@@ -81,7 +81,7 @@ void deleteByFile() {
 void deleteByKeyboard() {
   std::optional<int16_t> no = employee::askDepartment(store.registry(), "Из какого отдела удалить?\n"_cp, false);
   if (!no) return;
-  int16_t tno = *no;
+  int16_t tno = *no;  // the department to delete from
   int pos = *store.find(tno);
 
   kit::clrscr();
@@ -173,10 +173,10 @@ void modifyByKeyboard() {
     return;
   std::cout << "\n";
 
-  std::string tfio = kit::Cin.line(17);  // as typed
+  std::string tfio = kit::Cin.line(17);  // the name of the employee to modify, as typed
   auto oldPrompt = [] { std::cout << "\nВведите оклад для поиска:\n"_cp; };
   oldPrompt();
-  int16_t toklad = askLineNumber(kit::Cin, oldPrompt);
+  int16_t toklad = askLineNumber(kit::Cin, oldPrompt);  // the salary of the employee to modify
 
   kit::outRes << "\nИщем "_cp << tfio << " с окладом "_cp << toklad << "\n";
   kit::outRes.flush();
@@ -186,7 +186,7 @@ void modifyByKeyboard() {
     kit::showRow(r);
     auto question = [&] { std::cout << "Сколько теперь у нас будет получать товарищ "_cp << r.fio << "?   "; };
     question();
-    int16_t noklad = askLineNumber(kit::StdIn, question);
+    int16_t noklad = askLineNumber(kit::StdIn, question);  // the new salary
     kit::outRes << "\n";
     r.oklad = noklad;
     kit::showRow(r);

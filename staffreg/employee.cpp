@@ -84,13 +84,13 @@ void view(Store& store, bool (*after)(const Tstr& a, const Tstr& b)) {
 
 void search(Store& store, int16_t no, const std::string& lead, const std::string* position) {
   std::cout << lead;
-  int16_t ok1 = kit::ReadNum16AtCursor();
+  int16_t ok1 = kit::ReadNum16AtCursor();  // salaries above this
   std::cout << " но меньше "_cp;
-  int16_t ok2 = kit::ReadNum16AtCursor();
+  int16_t ok2 = kit::ReadNum16AtCursor();  // and below this
   std::cout << "\nродившихся позже "_cp;
-  int16_t god1 = kit::ReadNum16AtCursor();
+  int16_t god1 = kit::ReadNum16AtCursor();  // born after this year
   std::cout << " но раньше "_cp;
-  int16_t god2 = kit::ReadNum16AtCursor();
+  int16_t god2 = kit::ReadNum16AtCursor();  // and before this one
   std::cout << "\n";
 
   kit::outRes << "\n\nСотрудники отдела "_cp << no << " с окладом больше "_cp << ok1 << ", но меньше "_cp << ok2

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e.h"
+#include "program_run.h"
 
 namespace flight_test {
 
@@ -56,31 +57,20 @@ inline const std::string kHeader =
 inline const std::string kBottom = "╚══════════════╧════════════════╧═════╧══════╧═══════╧══════╧══════╝"_cp;
 inline const std::string kNoAirports = e2e::u8s(u8"Нет ни одного аэропорта: данных о рейсах нет.\n");
 
-class FlightRun : public ::testing::Test {
+class FlightRun : public e2e::ProgramRun {
  protected:
-  explicit FlightRun(std::string exe) : exe_(std::move(exe)) {}
-  void TearDown() override {
-    EXPECT_TRUE(e2e::groupFilesLeft(dir_).empty()) << "group files left behind";
-    std::filesystem::remove_all(dir_);
-  }
+  explicit FlightRun(std::string exe) : ProgramRun("f.dat"), exe_(std::move(exe)) {}
 
-  void useData(const std::string& bytes) { put("f.dat", bytes); }
-  void put(const std::string& name, const std::string& bytes) { e2e::writeFile(dir_ + "/" + name, bytes); }
+  void useData(const std::string& bytes) { data(bytes); }
 
   // Types the data file name, then `keys` (UTF-8); the run must end on its own.
   // `status`: 1 for a run that reported a failure (a missing file, a bad line).
-  e2e::Run run(const std::string& keys, int status = 0) { return runProgram(exe_, keys, status); }
+  e2e::Run run(const std::string& keys, int status = 0) { return runOn(exe_, keys, status); }
   e2e::Run runProgram(const std::string& exe, const std::string& keys, int status = 0) {
-    e2e::Run r = e2e::run(exe, dir_, "f.dat\n" + keys);
-    EXPECT_EQ(r.status, status) << r.errors;
-    return r;
+    return runOn(exe, keys, status);
   }
 
-  std::string result() const { return e2e::readTextFile(dir_ + "/rezult.rez"); }
-  std::string data() const { return e2e::readFile(dir_ + "/f.dat"); }
-
   std::string exe_;
-  std::string dir_ = e2e::tempDir();
 };
 
 // True when a screen of the run begins with `utf8`.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "fields.h"
 #include "flight.h"
 #include "flight_run.h"
 

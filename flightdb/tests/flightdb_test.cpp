@@ -151,7 +151,7 @@ TEST_F(Flightdb, AMissingDataFileEndsTheProgramAfterAKey) {
   auto r = run(" ", 1);
   EXPECT_NE(e2e::lastScreen(r).find(u8s(u8"Введите имя файла данных: f.dat\n\nНе удается открыть файл данных!\n")),
             std::string::npos);
-  EXPECT_EQ(e2e::files(dir_), std::vector<std::string>{"rezult.rez"});
+  EXPECT_EQ(e2e::files(dir), std::vector<std::string>{"rezult.rez"});
   EXPECT_EQ(result(), "");
 }
 

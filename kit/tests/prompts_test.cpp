@@ -15,7 +15,7 @@ TEST(PickKey, TakesOnlyItsKeysAndRedrawsWhenAsked) {
   {
     ConsoleOnFakeKeys c;
     c.fe.keys = {'x', kit::kEsc, '2'};
-    EXPECT_EQ(kit::pickKey("1. one\n2. two\n", "12", true, false), '2');
+    EXPECT_EQ(kit::pickKey("1. one\n2. two\n", "12", kit::OtherKey::Redraws, kit::EscKey::Ignored), '2');
     EXPECT_EQ(row(1), "2. two");
     ASSERT_EQ(c.fe.versions.size(), 3u);
     EXPECT_NE(c.fe.versions[0], c.fe.versions[1]);  // drawn again after the stray key
@@ -23,7 +23,7 @@ TEST(PickKey, TakesOnlyItsKeysAndRedrawsWhenAsked) {
   {
     ConsoleOnFakeKeys c;
     c.fe.keys = {'x', '3', kit::kEsc};
-    EXPECT_EQ(kit::pickKey("menu\n", "12", false, true), kit::kEsc);
+    EXPECT_EQ(kit::pickKey("menu\n", "12", kit::OtherKey::Ignored, kit::EscKey::Leaves), kit::kEsc);
     ASSERT_EQ(c.fe.versions.size(), 3u);
     EXPECT_EQ(c.fe.versions[0], c.fe.versions[2]);  // other keys left the screen alone
   }

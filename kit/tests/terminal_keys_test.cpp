@@ -170,7 +170,7 @@ TEST(Help, AProgramThatSetsNothingGetsItsTitleMenuAndKeys) {
                "\n\tИмя файла: "_cp};
   cfg.entry = NameEntry::Word;
   cfg.drawMenu = [] { std::cout << "\n\n\t1. Просмотр\n\t2. Поиск\n"_cp; };
-  cfg.items = {{'1', [] {}}, {'2', [] {}}, {kSpace, [] {}}};
+  cfg.items = {{.key = '1', .run = [] {}}, {.key = '2', .run = [] {}}, {.key = kSpace, .run = [] {}}};
   std::string h = cp866ToUtf8(helpText(cfg, "books"));
   EXPECT_EQ(h.substr(0, h.find('\n')), e2e::u8s(u8"books - Система учета книг в библиотеке"));
   EXPECT_NE(h.find(e2e::u8s(u8"\nВариант 3. Система учета книг в библиотеке. Книги, 2026\n")), std::string::npos) << h;
