@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fields.h"
@@ -227,27 +230,29 @@ TEST(ExchangeOrder, CompactKeysGiveTheProceduresOrder) {
   }
 }
 
-// A store of int records in groups, read as the group store reads them:
+// A store of records in groups, read as the group store reads them:
 // forEach(pos, f) puts each record into the one buffer and calls f on it.
-struct GroupsOfInts {
-  std::vector<std::vector<int>> groups;
+template <class Rec>
+struct GroupsOf {
+  std::vector<std::vector<Rec>> groups;
   int failAt = -1;  // the group whose read fails
-  int buffer = 0;
+  Rec buffer{};
   int reads = 0;    // groups read
-  int& rec() { return buffer; }
+  Rec& rec() { return buffer; }
   int count() const { return int(groups.size()); }
   template <class F>
   bool forEach(int pos, F f) {
     ++reads;
     if (pos == failAt) return false;
-    for (int r : groups[std::size_t(pos)]) {
+    for (const Rec& r : groups[std::size_t(pos)]) {
       buffer = r;
       f(buffer);
-      buffer = -7;  // the buffer is the reader's
+      buffer = Rec{};  // the buffer is the reader's
     }
     return true;
   }
 };
+using GroupsOfInts = GroupsOf<int>;
 
 TEST(ReadBack, RecordsComeInTheOrderGivenWhateverTheWindow) {
   std::mt19937 gen(5);
@@ -296,6 +301,77 @@ TEST(ReadBack, AFailedReadOrAMissingRecordStopsBeforeTheWindowIsVisited) {
   EXPECT_TRUE(kit::forEachInOrder(store, {2, 0}, take, 2 * sizeof(int)));
   EXPECT_EQ(got, (std::vector<int>{12, 10}));
   EXPECT_EQ(store.reads, 1);
+}
+
+struct Named {
+  char name[6];
+  int id;  // its position among all the records
+};
+
+// Each distinct name with its first record and its count, as a hash map over
+// the records in order gives them.
+TEST(DistinctTexts, EachTextOnceInOrderOfItsFirstRecordWithItsCount) {
+  std::mt19937 gen(9);
+  const char* const pool[] = {"", "a", "ab", "abc", "b", "ba", "\xE0\xE1", "abcde"};
+  // Hashes: the real one, one that puts every text together, one by length.
+  auto one = [](std::string_view) { return std::size_t(1); };
+  auto byLength = [](std::string_view t) { return t.size(); };
+  for (int round = 0; round < 60; ++round) {
+    GroupsOf<Named> store;
+    std::vector<Named> all;
+    const int groups = std::uniform_int_distribution<int>(1, 5)(gen);
+    for (int g = 0; g < groups; ++g) {
+      std::vector<Named> recs(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 40)(gen)));
+      for (Named& r : recs) {
+        std::memset(r.name, 0, sizeof r.name);
+        const char* t = pool[gen() % 8];
+        std::memcpy(r.name, t, std::strlen(t));
+        if (gen() % 7 == 0) std::memcpy(r.name, "abcdef", 6);  // fills the field, no end
+        r.id = int(all.size());
+        all.push_back(r);
+      }
+      store.groups.push_back(recs);
+    }
+    const int skipped = round % 3 == 0 ? 0 : groups - 1;  // a group left out, or none
+    auto inGroup = [&](int pos) { return round % 3 == 0 || pos != skipped; };
+    std::vector<std::string> names;
+    std::vector<kit::Occurrence> want;
+    std::uint32_t at = 0;
+    for (int g = 0; g < groups; ++g) {
+      if (!inGroup(g)) continue;
+      for (const Named& r : store.groups[std::size_t(g)]) {
+        std::string t(r.name, strnlen(r.name, sizeof r.name));
+        auto it = std::find(names.begin(), names.end(), t);
+        if (it == names.end()) {
+          names.push_back(t);
+          want.push_back({at, 0});
+          it = names.end() - 1;
+        }
+        ++want[std::size_t(it - names.begin())].count;
+        ++at;
+      }
+    }
+    auto textOf = [](const Named& r) { return std::string_view(r.name, strnlen(r.name, sizeof r.name)); };
+    for (std::size_t window : {std::size_t(1), std::size_t(7), std::size_t(1000)}) {
+      std::optional<std::vector<kit::Occurrence>> got[] = {
+          kit::distinctTexts(store, textOf, inGroup, window * sizeof(Named)),
+          kit::distinctTexts(store, textOf, inGroup, window * sizeof(Named), one),
+          kit::distinctTexts(store, textOf, inGroup, window * sizeof(Named), byLength)};
+      for (const auto& g : got) {
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->size(), want.size()) << "round " << round << " window " << window;
+        for (std::size_t k = 0; k < want.size(); ++k) {
+          EXPECT_EQ((*g)[k].first, want[k].first) << names[k];
+          EXPECT_EQ((*g)[k].count, want[k].count) << names[k];
+        }
+      }
+    }
+  }
+  GroupsOf<Named> failing;
+  failing.groups = {{Named{"a", 0}}, {Named{"b", 1}}};
+  failing.failAt = 1;
+  auto textOf = [](const Named& r) { return std::string_view(r.name, strnlen(r.name, sizeof r.name)); };
+  EXPECT_FALSE(kit::distinctTexts(failing, textOf));
 }
 
 }  // namespace
