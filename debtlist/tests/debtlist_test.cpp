@@ -253,7 +253,7 @@ TEST_F(Debtlist, ReadsTheFileThatGradebkWrites) {
 }
 
 TEST_F(Debtlist, ManyDebtorsAreListedWhole) {
-  // Every record with two or more debts is held in memory and ordered.
+  // Every record with two or more debts is ordered and read back.
   std::string text;
   const int n = 12000;
   for (int i = 0; i < n; ++i) {
