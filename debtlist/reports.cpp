@@ -3,33 +3,48 @@
 #include "cp.h"
 #include "debtlist.h"
 
+#include <cstdint>
 #include <iostream>
 #include <string>
 
 #include "console.h"
 #include "fields.h"
+#include "order.h"
 #include "prompts.h"
 
 namespace debtlist {
 
 void StudentList() {
-  std::vector<Tstr> strmas;
+  // Only the debts and the places of the students are held: the students
+  // are read back in their order.
+  std::vector<int16_t> kz;
+  std::vector<std::uint32_t> at;  // the position of each student taken among all records
+  std::uint32_t seen = 0;
   if (!store.forEachAll([&](const Tstr& r) {
-        if (r.kz >= 2) strmas.push_back(r);
+        const int16_t debts = r.kz;  // a packed field: copied, never bound
+        if (debts >= 2) {
+          kz.push_back(debts);
+          at.push_back(seen);
+        }
+        ++seen;
       }))
     return;
   kit::clrscr();
-  if (strmas.empty()) {
+  if (kz.empty()) {
     std::cout << "У всех студентов на потоке меньше двух задолженностей! \n"_cp;
     kit::outRes << "\nУ всех студентов на потоке меньше двух задолженностей! \n"_cp;
     kit::outRes.flush();
     return;
   }
-  kit::exchangeSort(strmas, [](const Tstr& a, const Tstr& b) { return a.kz < b.kz; });
+  std::vector<std::uint32_t> order = kit::exchangeOrderOfKeys(std::move(kz), [](int16_t a, int16_t b) { return a < b; });
+  for (std::uint32_t& o : order) o = at[o];
+  std::vector<std::uint32_t>().swap(at);
   kit::outRes << "\nУпорядочение студентов с двумя и более долгами: \n"_cp;
   std::cout << "ФИО            Долги \n\n"_cp;
   kit::outRes << "\nФИО            Долги \n\n"_cp;
-  for (const Tstr& r : strmas) kit::toScreenThenResult(std::string(r.fio) + "\t" + std::to_string(r.kz) + "\n");
+  kit::forEachInOrder(store, order, [](const Tstr& r) {
+    kit::toScreenThenResult(std::string(r.fio) + "\t" + std::to_string(r.kz) + "\n");
+  });
 }
 
 void GroupList() {

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "console.h"
 #include "fields.h"
+#include "order.h"
 #include "flightdb.h"
 #include "prompts.h"
 #include "session.h"
@@ -56,34 +56,35 @@ void SumLength() {
 }
 
 void Sort() {
-  struct TReis {  // a flight name and its route length
-    char r[15];
-    int16_t len;
-  };
   // Each flight name once, with the length of the first record met that
-  // carries it: airports in registry order, records in stored order.
-  std::vector<TReis> reis;
-  std::unordered_set<std::string> met;
-  bool read = store.forEachAll([&](const Tstr& r) {
-    if (!met.insert(std::string(r.r, strnlen(r.r, sizeof r.r))).second) return;
-    TReis e{};
-    std::memcpy(e.r, r.r, sizeof e.r);
-    e.len = r.len;
-    reis.push_back(e);
-  });
-  if (!read) return;
-  kit::exchangeSort(reis, [](const TReis& a, const TReis& b) { return a.len > b.len; });
+  // carries it: airports in registry order, records in stored order. Held
+  // are the lengths; the names are read back from the first records.
+  auto nameOf = [](const Tstr& r) { return std::string_view(r.r, strnlen(r.r, sizeof r.r)); };
+  std::optional<std::vector<kit::Occurrence>> met = kit::distinctTexts(store, nameOf);
+  if (!met) return;
+  // reis: the distinct flight names (the TReis entries, kr of them), each
+  // as the position of the first record that carries it: its name and its
+  // length are read back from that record.
+  std::vector<std::uint32_t> reis(met->size());
+  for (std::size_t k = 0; k < met->size(); ++k) reis[k] = (*met)[k].first;
+  std::vector<kit::Occurrence>().swap(*met);
+  std::vector<int16_t> len;
+  len.reserve(reis.size());
+  if (!kit::forEachInOrder(store, reis, [&](const Tstr& r) { len.push_back(int16_t(r.len)); })) return;
+  std::vector<std::uint32_t> order = kit::exchangeOrderOfKeys(std::move(len), [](int16_t a, int16_t b) { return a > b; });
+  for (std::uint32_t& o : order) o = reis[o];
+  std::vector<std::uint32_t>().swap(reis);  // emptied when the ordering ends
 
   kit::clrscr();
   std::cout << "Упорядочение рейсов по протяженности:\n\n"_cp;
   kit::outRes << "\nУпорядочение рейсов по протяженности:\n\n"_cp;
   std::cout << "\tРейс         Протяженность\n\n"_cp;
   kit::outRes << "\n\tРейс         Протяженность\n\n"_cp;
-  for (const TReis& e : reis) {
+  kit::forEachInOrder(store, order, [](const Tstr& r) {
     std::ostringstream line;
-    line << std::setw(15) << e.r << std::setw(13) << e.len << "\n";
+    line << std::setw(15) << std::string_view(r.r, strnlen(r.r, sizeof r.r)) << std::setw(13) << r.len << "\n";
     kit::toScreenThenResult(line.str());
-  }
+  });
   kit::outRes.flush();
   std::cout << "\nНажмите Enter..."_cp;
 }

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "order.h"
 #include "addition.h"
 #include "prompts.h"
 
@@ -74,25 +75,24 @@ void Prosmotr() {
 }
 
 void SortSredBal() {
-  struct Entry {
-    Tstr rec;
-    float bal;
-  };
+  // Only the averages are held: the students are read back in their order.
   std::size_t total = 0;
   for (int g = 0; g < kg(); ++g) total += std::size_t(ks(g) > 0 ? ks(g) : 0);
-  std::vector<Entry> strmas;
-  strmas.reserve(total);
-  bool read = store.forEachAll([&](const Tstr& r) {
-    if (strmas.size() < total) strmas.push_back({r, sredbal()});
+  std::vector<float> bal;
+  bal.reserve(total);
+  bool read = store.forEachAll([&](const Tstr&) {
+    if (bal.size() < total) bal.push_back(sredbal());
   });
   if (!read) return;
-  kit::exchangeSort(strmas, [](const Entry& a, const Entry& b) { return a.bal < b.bal; });
+  std::vector<std::uint32_t> order = kit::exchangeOrderOfKeys(std::move(bal), [](float a, float b) { return a < b; });
   shap1();
-  for (const Entry& e : strmas) {
-    str = e.rec;
-    p(kit::outScr, e.bal);
-    p(kit::outRes, e.bal);
-  }
+  if (!kit::forEachInOrder(store, order, [](const Tstr& r) {
+        str = r;
+        float b = sredbal();
+        p(kit::outScr, b);
+        p(kit::outRes, b);
+      }))
+    return;
   kit::closeTable(sh1, kit::LineEnd::None);
 }
 

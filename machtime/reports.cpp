@@ -1,16 +1,18 @@
 // The read-only reports: how many visits each programmer made, to one
 // machine or to all, and the machines with the largest and smallest load.
 #include "cp.h"
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "console.h"
 #include "fields.h"
+#include "order.h"
 #include "machtime.h"
 
 namespace machtime {
@@ -30,27 +32,29 @@ void Vihods() {
     tne = *chosen;
   }
 
-  // The programmers in order of their first visit, each with its count.
+  // The programmers in order of their first visit, each with its count;
+  // held are the counts, the names are read back from the visits.
+  auto inGroup = [&](int pos) { return key != '1' || store.key(pos) == tne; };
+  auto nameOf = [](const Tstr& r) { return std::string_view(r.fio, strnlen(r.fio, sizeof r.fio)); };
+  std::optional<std::vector<kit::Occurrence>> met = kit::distinctTexts(store, nameOf, inGroup);
+  if (!met) return;
   int32_t total = 0;
-  std::vector<TStr1> str1;  // the visit counts, one entry a programmer
-  std::unordered_map<std::string, std::size_t> at;  // name -> its entry
-  for (int pos = 0; pos < ke(); ++pos) {
-    if (key == '1' && store.key(pos) != tne) continue;
-    bool read = store.forEach(pos, [&](const Tstr& r) {
-      ++total;
-      auto [it, isNew] = at.emplace(std::string(r.fio, strnlen(r.fio, sizeof r.fio)), str1.size());
-      if (isNew) {
-        TStr1 e{};
-        std::memcpy(e.fio, r.fio, sizeof e.fio);
-        e.fio[sizeof e.fio - 1] = '\0';
-        str1.push_back(e);
-      }
-      ++str1[it->second].kv;
-    });
-    if (!read) return;
+  std::vector<int32_t> kv;
+  kv.reserve(met->size());
+  for (const kit::Occurrence& o : *met) {
+    total += int32_t(o.count);
+    kv.push_back(int32_t(o.count));
   }
-  int32_t ks = int32_t(str1.size());
-  kit::exchangeSort(str1, [](const TStr1& a, const TStr1& b) { return a.kv < b.kv; });
+  int32_t ks = int32_t(met->size());
+  std::vector<std::uint32_t> order = kit::exchangeOrderOfKeys(std::move(kv), [](int32_t a, int32_t b) { return a < b; });
+  std::vector<std::uint32_t> firstVisit(order.size());
+  std::vector<int32_t> visits(order.size());  // the counts in the order shown
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    firstVisit[k] = (*met)[order[k]].first;
+    visits[k] = int32_t((*met)[order[k]].count);
+  }
+  met.reset();
+  std::vector<std::uint32_t>().swap(order);
 
   kit::clrscr();
   std::ostringstream head;
@@ -67,11 +71,16 @@ void Vihods() {
   kit::outRes.flush();
 
   kit::toScreenThenResult("ФИО       Кол-во выходов\n\n"_cp);
-  for (const TStr1& e : str1) {
-    std::ostringstream line;
-    line << e.fio << '\t' << e.kv << '\n';
-    kit::toScreenThenResult(line.str());
-  }
+  std::size_t shown = 0;
+  kit::forEachInOrder(
+      store, firstVisit,
+      [&](const Tstr& r) {
+        std::ostringstream line;
+        line << std::string_view(r.fio, strnlen(r.fio, sizeof TStr1{}.fio - 1)) << '\t' << visits[shown++]
+             << '\n';
+        kit::toScreenThenResult(line.str());
+      },
+      kit::kReadBackBytes, inGroup);
   std::cout << "\n\nНажмите Enter..."_cp;
   kit::getch();
 }

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "e2e.h"
 #include "student_rows.h"
@@ -93,6 +96,49 @@ TEST_F(Debtlist, StudentsWithTwoOrMoreDebtsMostFirst) {
   // exchanges with Гусев and Борисов leave them in the reverse order.
   EXPECT_EQ(rez(), "\nУпорядочение студентов с двумя и более долгами: \n\nФИО            Долги \n\n"
                    "Борисов\t4\nГусев\t3\nЖуков\t2\nАндреев\t2\n"_cp);
+}
+
+// The list holds only the debts and reads the students back; it must be the
+// one the exchange procedure gives over the whole records, the many equal
+// debts included.
+TEST_F(Debtlist, StudentsWithTwoOrMoreDebtsAreInTheExchangeProceduresOrder) {
+  struct Student {
+    std::string fio, gr;
+    int d[4];
+    int kz;
+  };
+  std::mt19937 gen(7);
+  const int kMarks[] = {0, 2, 3, 4, 5};
+  for (int round = 0; round < 3; ++round) {
+    const int n = 300 + 900 * round, groups = 1 + 3 * round;
+    std::vector<Student> file;
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+      Student st{"S" + std::to_string(i), "G" + std::to_string(gen() % unsigned(groups)), {}, 0};
+      for (int& m : st.d) {
+        m = kMarks[gen() % 5];
+        st.kz += m == 0 || m == 2;
+      }
+      file.push_back(st);
+      text += line(st.fio.c_str(), i + 1, st.gr.c_str(), st.d[0], st.d[1], st.d[2], st.d[3]);
+    }
+    std::vector<std::string> order;  // the groups in order of first appearance
+    for (const Student& st : file)
+      if (std::find(order.begin(), order.end(), st.gr) == order.end()) order.push_back(st.gr);
+    std::vector<Student> held;
+    for (const std::string& g : order)
+      for (const Student& st : file)
+        if (st.gr == g && st.kz >= 2) held.push_back(st);
+    for (std::size_t i = 0; i < held.size(); ++i)
+      for (std::size_t k = i + 1; k < held.size(); ++k)
+        if (held[i].kz < held[k].kz) std::swap(held[i], held[k]);
+    std::string want = "\nУпорядочение студентов с двумя и более долгами: \n\nФИО            Долги \n\n"_cp;
+    for (const Student& st : held) want += st.fio + "\t" + std::to_string(st.kz) + "\n";
+    data(text);
+    std::remove(path("rezult.rez").c_str());
+    go(u8"3 ");
+    ASSERT_EQ(rez(), want) << "round " << round;
+  }
 }
 
 TEST_F(Debtlist, GroupsByTheirNumberOfDebtorsMostFirst) {
@@ -207,7 +253,7 @@ TEST_F(Debtlist, ReadsTheFileThatGradebkWrites) {
 }
 
 TEST_F(Debtlist, ManyDebtorsAreListedWhole) {
-  // Every record with two or more debts is held in memory and ordered.
+  // Every record with two or more debts is ordered and read back.
   std::string text;
   const int n = 12000;
   for (int i = 0; i < n; ++i) {

@@ -3,6 +3,13 @@
 #include "cp.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "flight_run.h"
 #include "flight.h"
 
@@ -107,6 +114,48 @@ TEST_F(Flightdb, OrderingListsEachNameOnceWithTheFirstLengthMet) {
     EXPECT_EQ(result(), head + c.listed);
     EXPECT_NE(r.screens.find(u8s(u8"Упорядочение рейсов по протяженности:\n\n        Рейс")), std::string::npos);
     EXPECT_NE(r.screens.find(u8s(u8"\nНажмите Enter...")), std::string::npos);
+  }
+}
+
+// The ordering holds only the lengths and reads the names back; over random
+// years with many repeated names and equal lengths it must list what a
+// search of the names met so far and the exchange procedure give.
+TEST_F(Flightdb, OrderingOverRandomYearsIsTheExchangeProceduresOfTheFirstLengths) {
+  std::mt19937 gen(41);
+  const char* const airports[] = {"Pulkovo", "Внуково"_cp, "Sochi", "Kazan"};
+  for (int round = 0; round < 3; ++round) {
+    const int n = 200 + 500 * round;
+    std::vector<std::string> names;
+    for (int i = 0; i < 10 + 60 * round; ++i) names.push_back("R" + std::to_string(i * 7919 % 1000));
+    names.push_back("R1234567890123");  // the whole field
+    std::vector<std::pair<std::string, std::pair<std::string, int>>> file;  // airport, name, length
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+      std::string ap = airports[gen() % (1 + unsigned(round))], name = names[gen() % names.size()];
+      int len = int(gen() % 5) * 100 - 100;  // equal lengths, negative ones too
+      file.push_back({ap, {name, len}});
+      text += line(F{ap.c_str(), name.c_str(), i % 9999, "1", len, 1, 1});
+    }
+    std::vector<std::string> order;  // the airports in order of first appearance
+    for (const auto& f : file)
+      if (std::find(order.begin(), order.end(), f.first) == order.end()) order.push_back(f.first);
+    std::vector<std::pair<std::string, int>> met;
+    for (const std::string& ap : order)
+      for (const auto& f : file)
+        if (f.first == ap && std::none_of(met.begin(), met.end(), [&](const auto& m) { return m.first == f.second.first; }))
+          met.push_back(f.second);
+    for (std::size_t i = 0; i < met.size(); ++i)
+      for (std::size_t k = i + 1; k < met.size(); ++k)
+        if (met[i].second > met[k].second) std::swap(met[i], met[k]);
+    std::string want = "\nУпорядочение рейсов по протяженности:\n\n\n\tРейс         Протяженность\n\n"_cp;
+    for (const auto& m : met) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%15s%13d\n", m.first.c_str(), m.second);
+      want += buf;
+    }
+    useData(text);
+    run("5 \x1b");
+    ASSERT_EQ(result(), want) << "round " << round;
   }
 }
 

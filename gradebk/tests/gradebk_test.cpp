@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "e2e.h"
 #include "student_rows.h"
@@ -121,6 +124,59 @@ TEST_F(Gradebk, StudentAveragesSkipMissingMarksAndListTheBestFirst) {
                        avgRow("Андреев"_cp, 1, "G1", "4.5") + avgRow("Борисов"_cp, 2, "G1", "4.5") +
                        avgRow("Дмитриев"_cp, 5, "G1", "4.333333") + avgRow("Григорьев"_cp, 4, "G2", "0") + avgBottom);
   expectOnlyDataAndResult();
+}
+
+// The ordering by average holds only the averages and reads the students
+// back; the table must be the one the exchange procedure gives over the
+// whole records, equal averages (where an exchange order differs from a
+// stable one) included.
+TEST_F(Gradebk, OrderingByAverageIsTheExchangeProceduresOverRandomYears) {
+  struct Student {
+    std::string fio, gr;
+    long nz;
+    int d[4];
+    float bal;
+  };
+  std::mt19937 gen(2025);
+  const int kMarks[] = {0, 2, 3, 4, 5};
+  for (int round = 0; round < 3; ++round) {
+    const int n = 400 + 700 * round, groups = 1 + 4 * round;
+    std::vector<Student> file;
+    for (int i = 0; i < n; ++i) {
+      Student st{"S" + std::to_string(i), "G" + std::to_string(gen() % unsigned(groups)), long(i + 1), {}, 0};
+      // Few marks given: many equal averages, some from unequal marks.
+      float sum = 0;
+      int16_t count = 0;
+      for (int& m : st.d) {
+        m = gen() % 3 == 0 ? kMarks[gen() % 5] : 0;
+        if (m != 0) sum += float(m), ++count;
+      }
+      st.bal = count == 0 ? 0.0f : sum / count;
+      file.push_back(st);
+    }
+    // The records as the store holds them: group by group in order of first
+    // appearance, each in file order.
+    std::vector<std::string> order;
+    for (const Student& st : file)
+      if (std::find(order.begin(), order.end(), st.gr) == order.end()) order.push_back(st.gr);
+    std::vector<Student> held;
+    std::string text;
+    for (const std::string& g : order)
+      for (const Student& st : file)
+        if (st.gr == g) held.push_back(st);
+    for (const Student& st : file) text += line(st.fio.c_str(), st.nz, st.gr.c_str(), st.d[0], st.d[1], st.d[2], st.d[3]);
+    // The exchange procedure written out.
+    for (std::size_t i = 0; i < held.size(); ++i)
+      for (std::size_t k = i + 1; k < held.size(); ++k)
+        if (held[i].bal < held[k].bal) std::swap(held[i], held[k]);
+    std::string want = avgHead;
+    for (const Student& st : held)
+      want += avgRow(st.fio.c_str(), st.nz, st.gr.c_str(), kit::formatAverage(st.bal).c_str());
+    data(text);
+    std::remove(path("rezult.rez").c_str());
+    go(u8"a \x1b");
+    ASSERT_EQ(rez(), want + avgBottom) << "round " << round;
+  }
 }
 
 TEST_F(Gradebk, DisciplineAveragesCountEveryStudentAndTheYearIsTheMeanOfGroups) {

@@ -1,7 +1,10 @@
 // Loading, viewing, the reports and the write-back, run through the whole
 // program.
 #include "cp.h"
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machtime_run.h"
@@ -129,6 +132,53 @@ TEST_F(Mach, VisitCountsForOneMachineAndForAllListTheMostFirst) {
                        u8"ФИО       Кол-во выходов\n\nВасильев В.     2\nБорисов Б.      1\nАндреев А.      1\n\n\n"
                        u8"Нажмите Enter..."));
   EXPECT_TRUE(shown(r, u8"1. Вывод сведений по заданной ЭВМ\n2. Вывод сведений по всем ЭВМ\nEsc - выйти в главное меню"));
+}
+
+// The counts hold only the numbers and read the names back; over random
+// years with many namesakes, names equal but for their last character and
+// equal counts they must be what a search of the names met so far and the
+// exchange procedure give, for one machine and for all.
+TEST_F(Mach, VisitCountsOverRandomYearsAreTheExchangeProceduresOfTheCounts) {
+  std::mt19937 gen(17);
+  const std::string full(17, 'Z');  // a name as long as the column
+  for (int round = 0; round < 3; ++round) {
+    const int n = 150 + 400 * round;
+    std::vector<std::string> names = {full, full.substr(0, 16), full.substr(0, 16) + "Y"};
+    for (int i = 0; i < 8 + 40 * round; ++i) names.push_back("P" + std::to_string(i * 31 % 97) + (i % 3 ? " A." : " B."));
+    std::vector<std::pair<int, std::string>> file;  // machine, name
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+      file.push_back({1 + int(gen() % 4), names[gen() % names.size()]});
+      text += line(file.back().second.c_str(), file.back().first, "K1", "01.02.26", "10-00", "11-00");
+    }
+    useData(text);
+    std::vector<int> machines;  // in order of first appearance
+    for (const auto& f : file)
+      if (std::find(machines.begin(), machines.end(), f.first) == machines.end()) machines.push_back(f.first);
+    const int chosen = file[0].first;  // typed by its number
+    auto report = [&](bool all) {
+      std::vector<std::pair<std::string, int>> counts;
+      int total = 0;
+      for (int m : machines)
+        for (const auto& f : file) {
+          if (f.first != m || (!all && m != chosen)) continue;
+          ++total;
+          auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == f.second; });
+          if (it == counts.end()) counts.push_back({f.second, 1});
+          else ++it->second;
+        }
+      for (std::size_t i = 0; i < counts.size(); ++i)
+        for (std::size_t k = i + 1; k < counts.size(); ++k)
+          if (counts[i].second < counts[k].second) std::swap(counts[i], counts[k]);
+      std::string s = (all ? "\nСведения по всем ЭВМ: \n"_cp : "\nСведения по ЭВМ "_cp + std::to_string(chosen) + ": \n") +
+                      "\nВсего выходов на ЭВМ: "_cp + std::to_string(total) + "\nРазных программистов: "_cp +
+                      std::to_string(counts.size()) + "\n\nФИО       Кол-во выходов\n\n"_cp;
+      for (const auto& c : counts) s += c.first + "\t" + std::to_string(c.second) + "\n";
+      return s;
+    };
+    run("41" + std::to_string(chosen) + "\n 42 \x1b");
+    ASSERT_EQ(result(), report(false) + report(true)) << "round " << round;
+  }
 }
 
 // A report as the screen shows it: the result file has a line end before
