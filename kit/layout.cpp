@@ -177,6 +177,8 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
   static thread_local std::string s;  // kept between records: no allocation per field
   static thread_local std::vector<long> starts;  // the column where each field began
   starts.assign(cols_.size(), 0);
+  static thread_local std::vector<std::size_t> lengths;  // characters of each text field read
+  lengths.assign(cols_.size(), 0);
   for (std::size_t ci = 0; ci < cols_.size(); ++ci) {
     const Column& c = cols_[ci];
     if (c.read == Column::Read::None) continue;
@@ -228,6 +230,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
           return badAt(starts[ci] + long(b - s.data()), ofField(characters(std::size_t(e - b)) + ", в записи не более "_cp +
                                                                     std::to_string(c.capacity())));
         std::memcpy(base + c.offset, b, std::size_t(e - b));
+        lengths[ci] = std::size_t(e - b);
         break;
       }
       case Column::Read::Rest: {
@@ -238,6 +241,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         const char* b = firstNonBlank(s.data(), s.data() + s.size());
         const char* e = pastLastNonBlank(b, s.data() + s.size());
         std::memcpy(base + c.offset, b, std::size_t(e - b));
+        lengths[ci] = std::size_t(e - b);
         break;
       }
       case Column::Read::Word: {
@@ -255,6 +259,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         }
         starts[ci] = in.columnOf(in.tokenStart());
         std::memcpy(base + c.offset, s.data(), s.size());
+        lengths[ci] = s.size();
         break;
       }
       case Column::Read::None:
@@ -279,7 +284,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     std::string t = shown(in.tokenText());
     return badAt(at, "после поля "_cp + (prevField ? fieldName(*prevField) : "?") + " лишнее ("_cp + inQuotes(t) + ")");
   }
-  int glued = inseparableAt(rec);
+  int glued = inseparableAt(rec, lengths.data());
   if (glued >= 0) {
     badLine = lastLine;
     fault.line = lastLine;
@@ -376,7 +381,9 @@ void LayoutBase::cells(std::ostream& os, const void* rec) const {
 
 bool LayoutBase::separable(const void* rec) const { return inseparableAt(rec) < 0; }
 
-int LayoutBase::inseparableAt(const void* rec) const {
+int LayoutBase::inseparableAt(const void* rec) const { return inseparableAt(rec, nullptr); }
+
+int LayoutBase::inseparableAt(const void* rec, const std::size_t* readLengths) const {
   const Column* prev = nullptr;
   int prevIndex = -1;
   int index = -1;
@@ -386,7 +393,13 @@ int LayoutBase::inseparableAt(const void* rec) const {
     if (!written(c)) continue;
     std::size_t valueLength;
     bool digitFirst;
-    if (c.type == Column::Type::Text) {
+    if (c.type == Column::Type::Text && readLengths && c.read != Column::Read::None) {
+      // Just read: the length is known, and a word read is never empty
+      // and holds no blank.
+      const char* t = static_cast<const char*>(rec) + c.offset;
+      valueLength = readLengths[index];
+      digitFirst = valueLength > 0 && t[0] >= '0' && t[0] <= '9';
+    } else if (c.type == Column::Type::Text) {
       std::string_view t = textAt(c, rec);
       if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string_view::npos)) return index;
       valueLength = t.size();

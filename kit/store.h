@@ -430,8 +430,9 @@ class GroupStore : public RecordStore {
       // A number key's group found by the key itself, without the
       // registry's search for every record.
       if (groupOfNumber_.empty()) groupOfNumber_.assign(65536, -1);
-      int32_t& known = groupOfNumber_[uint16_t(setup_.keyOf(rec_))];
-      if (known >= 0 && known < count() && registry_[known] == setup_.keyOf(rec_)) {
+      const int16_t key = setup_.keyOf(rec_);
+      int32_t& known = groupOfNumber_[uint16_t(key)];
+      if (known >= 0 && known < count() && registry_[known] == key) {
         if (appendAt(known, rec_)) at = known;
       } else if ((at = append(rec_))) {
         known = *at;

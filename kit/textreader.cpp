@@ -307,11 +307,38 @@ bool TextReader::endOfLine() {
 }
 
 TextReader::Got TextReader::word(std::string& w, std::size_t most) {
-  while (ensure(1) && space(at(0))) skipOne();
-  if (!ensure(1)) return End;
+  // White space first (line ends counted), over as many blocks as it takes;
+  // the scans stop at the NUL kept after the text.
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    for (;; ++q) {
+      char c = *q;
+      if (c == '\n') {
+        newLineAt(std::size_t(q - buf_.data()));
+        continue;
+      }
+      if (!blank(c)) break;
+    }
+    pos_ += std::size_t(q - p);
+    if (pos_ < end_) break;
+    if (!fill(1)) return End;
+  }
   tokenStart_ = offset();
+  // The word's characters up to white space, at most most + 1 of them,
+  // reading on only where the word reaches the end of what is read.
   std::size_t k = 0;
-  while (k <= most && ensure(k + 1) && !space(at(k))) ++k;
+  bool nul = false;
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    std::size_t lim = std::min(end_ - pos_, most + 1);
+    for (; k < lim; ++k) {
+      char c = p[k];
+      if (space(c)) break;
+      nul |= c == '\0';
+    }
+    if (k < lim || k > most || !ensure(k + 1)) break;
+  }
   const char* p = buf_.data() + pos_;
   if (k > most) {  // longer than its field: nothing more of it is read
     pos_ += k;
@@ -319,12 +346,18 @@ TextReader::Got TextReader::word(std::string& w, std::size_t most) {
   }
   w.assign(p, k);
   pos_ += k;
-  return std::memchr(p, '\0', k) ? Bad : Ok;
+  return nul ? Bad : Ok;
 }
 
 TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
-  while (ensure(1) && blank(at(0))) ++pos_;
-  if (!ensure(1)) return End;
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    while (blank(*q)) ++q;
+    pos_ += std::size_t(q - p);
+    if (pos_ < end_) break;
+    if (!fill(1)) return End;
+  }
   if (at(0) == '\n') {
     tokenStart_ = offset();  // nothing of a word
     return Bad;

@@ -248,15 +248,23 @@ inline TextReader::Got TextReader::column(std::string& s, std::size_t width) {
   std::size_t have = end_ - pos_;
   std::size_t n = have < width ? have : width;
   const char* p = buf_.data() + pos_;
-  if (const void* nl = std::memchr(p, '\n', n)) {
-    n = std::size_t(static_cast<const char*>(nl) - p);
+  // One pass for the line end and for a NUL (the columns are short).
+  std::size_t i = 0;
+  bool nul = false;
+  for (; i < n; ++i) {
+    char c = p[i];
+    if (c == '\n') break;
+    nul |= c == '\0';
+  }
+  if (i < n) {
+    n = i;
     if (n > 0 && p[n - 1] == '\r') --n;  // the CR of a CR LF
   } else if (n > 0 && n < have && p[n - 1] == '\r' && p[n] == '\n') {
     --n;
   }
   s.assign(p, n);
   pos_ += n;
-  return std::memchr(p, '\0', n) ? Bad : Ok;
+  return nul ? Bad : Ok;
 }
 
 }  // namespace kit

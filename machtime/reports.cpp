@@ -12,6 +12,7 @@
 #include "console.h"
 #include "fields.h"
 #include "machtime.h"
+#include "registry.h"
 
 namespace machtime {
 
@@ -33,19 +34,19 @@ void Vihods() {
   // The programmers in order of their first visit, each with its count.
   int32_t total = 0;
   std::vector<TStr1> str1;
-  std::unordered_map<std::string, std::size_t> at;  // name -> its entry
+  kit::Registry<kit::TextKey<sizeof(TStr1::fio)>> at;  // name -> its entry, by the name's bytes
   for (int pos = 0; pos < ke(); ++pos) {
     if (key == '1' && store.key(pos) != tne) continue;
     bool read = store.forEach(pos, [&](const Tstr& r) {
       ++total;
-      auto [it, isNew] = at.emplace(std::string(r.fio, strnlen(r.fio, sizeof r.fio)), str1.size());
-      if (isNew) {
+      std::size_t entry = std::size_t(at.add(r.fio));
+      if (entry == str1.size()) {
         TStr1 e{};
         std::memcpy(e.fio, r.fio, sizeof e.fio);
         e.fio[sizeof e.fio - 1] = '\0';
         str1.push_back(e);
       }
-      ++str1[it->second].kv;
+      ++str1[entry].kv;
     });
     if (!read) return;
   }
