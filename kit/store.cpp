@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -91,6 +92,12 @@ bool GroupFiles::create(const std::string& name) {
   }
   groups_.back().dev = st.st_dev;
   groups_.back().ino = st.st_ino;
+  if (batch_ && mayHold()) {  // the batch appends to it next: kept open (only this run writes it)
+    groups_.back().held = fd;
+    groups_.back().heldSize = 0;
+    ++heldCount_;
+    return true;
+  }
   if (sys::close(fd) != 0) {
     fail(name, errno);
     return false;
@@ -158,18 +165,60 @@ bool GroupFiles::flush(int pos) {
   pendingTotal_ -= bytes;
   if (pendingTotal_ == 0) poolUsed_ = 0;  // the records are written below, before anything is appended
   off_t before = -1;
-  int fd = openOwn(pos, O_WRONLY | O_APPEND, &before);
-  if (fd < 0) return false;
+  int fd = g.held;
+  if (fd >= 0) {
+    before = g.heldSize;
+  } else {
+    fd = openOwn(pos, O_WRONLY | O_APPEND, &before);
+    if (fd < 0) return false;
+    if (batch_ && mayHold()) {
+      g.held = fd;
+      ++heldCount_;
+    }
+  }
   int err = 0;
   bool ok = sys::writeAllV(fd, pieces.data(), pieces.size(), err);
+  if (ok && g.held >= 0 && batch_) {
+    g.heldSize = before + off_t(bytes);
+    return true;
+  }
   std::string note;
   if (!ok && sys::ftruncate(fd, before) != 0)  // a partial record must not stay
     note = " (и неполная запись в его конце)"_cp;
+  if (g.held >= 0) {
+    g.held = -1;
+    --heldCount_;
+  }
   if (sys::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
   if (!ok) fail(g.name, err, note);
+  return ok;
+}
+
+bool GroupFiles::mayHold() {
+  if (heldMost_ == 0) {
+    struct rlimit rl;
+    rlim_t open = getrlimit(RLIMIT_NOFILE, &rl) == 0 ? rl.rlim_cur : 0;
+    if (open == RLIM_INFINITY || open > 32768) open = 32768;
+    heldMost_ = open > 64 ? std::size_t(open / 2) : 1;  // at least one: 0 means undecided
+  }
+  return heldCount_ < heldMost_;
+}
+
+bool GroupFiles::closeHeld() {
+  bool ok = true;
+  for (Group& g : groups_) {
+    if (g.held < 0) continue;
+    int fd = g.held;
+    g.held = -1;
+    --heldCount_;
+    if (sys::close(fd) != 0) {
+      fail(g.name, errno);
+      ok = false;
+    }
+  }
   return ok;
 }
 
@@ -181,6 +230,7 @@ bool GroupFiles::flushEvery() {
 
 bool GroupFiles::flushAll() {
   bool ok = flushEvery();
+  ok = closeHeld() && ok;
   pool_.reset();  // given back until the next append
   poolUsed_ = 0;
   chunk_ = 0;
@@ -315,6 +365,7 @@ bool GroupFiles::update(int pos, const std::function<bool(char*)>& change, long&
 
 std::vector<std::string> GroupFiles::removeAll() {
   std::vector<std::string> failed;
+  closeHeld();
   for (Group& g : groups_) {
     g.pending.clear();
     g.room = 0;
