@@ -184,6 +184,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     if (c.read == Column::Read::None) continue;
     field = &c;
     TextReader::Got g = TextReader::Ok;
+    bool fixedEmpty = false;  // a fixed column that took nothing
     switch (c.read) {
       case Column::Read::Number: {
         int16_t x16 = 0;
@@ -222,15 +223,17 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       case Column::Read::Fixed: {
         if (first && in.onlyBlanksLeft()) return TextReader::End;
         starts[ci] = in.columnNow();
-        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok)
-          return unreadable(starts[ci] + long(s.find('\0')));
-        const char* b = firstNonBlank(s.data(), s.data() + s.size());
-        const char* e = pastLastNonBlank(b, s.data() + s.size());
+        std::string_view v;  // the reader's own text, up to its next read
+        if (in.columnView(v, std::size_t(c.readWidth)) != TextReader::Ok)
+          return unreadable(starts[ci] + long(v.find('\0')));
+        const char* b = firstNonBlank(v.data(), v.data() + v.size());
+        const char* e = pastLastNonBlank(b, v.data() + v.size());
         if (std::size_t(e - b) > c.capacity())
-          return badAt(starts[ci] + long(b - s.data()), ofField(characters(std::size_t(e - b)) + ", в записи не более "_cp +
+          return badAt(starts[ci] + long(b - v.data()), ofField(characters(std::size_t(e - b)) + ", в записи не более "_cp +
                                                                     std::to_string(c.capacity())));
         std::memcpy(base + c.offset, b, std::size_t(e - b));
         lengths[ci] = std::size_t(e - b);
+        fixedEmpty = v.empty();
         break;
       }
       case Column::Read::Rest: {
@@ -245,21 +248,22 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         break;
       }
       case Column::Read::Word: {
-        g = c.sameLine && !first ? in.wordOnLine(s, c.capacity()) : in.word(s, c.capacity());
+        std::string_view v;  // the reader's own text, up to its next read
+        g = c.sameLine && !first ? in.wordOnLineView(v, c.capacity()) : in.wordView(v, c.capacity());
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok) {
           std::size_t read = in.offset() - in.tokenStart();
           if (c.sameLine && !first && read == 0) return lineEnded();
           long at = in.columnOf(in.tokenStart());
-          if (read <= c.capacity()) return unreadable(at + long(s.find('\0')));
+          if (read <= c.capacity()) return unreadable(at + long(v.find('\0')));
           std::string t = in.tokenText(TextReader::kLongestWord);
           return badAt(at, ofField((t.size() >= TextReader::kLongestWord ? "более "_cp : "") + characters(t.size()) +
                                    ", в записи не более "_cp + std::to_string(c.capacity())));
         }
         starts[ci] = in.columnOf(in.tokenStart());
-        std::memcpy(base + c.offset, s.data(), s.size());
-        lengths[ci] = s.size();
+        std::memcpy(base + c.offset, v.data(), v.size());
+        lengths[ci] = v.size();
         break;
       }
       case Column::Read::None:
@@ -273,7 +277,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     first = false;
     lastLine = in.line();
     // A fixed column the line ended before takes nothing: the line ends after the field before.
-    if (c.read == Column::Read::Fixed && s.empty() && prevField) continue;
+    if (c.read == Column::Read::Fixed && fixedEmpty && prevField) continue;
     prevField = &c;
     lastColumn = in.columnNow();
   }

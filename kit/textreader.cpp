@@ -307,6 +307,21 @@ bool TextReader::endOfLine() {
 }
 
 TextReader::Got TextReader::word(std::string& w, std::size_t most) {
+  std::string_view v;
+  Got g = wordView(v, most);
+  if (v.data()) w.assign(v);
+  return g;
+}
+
+TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
+  std::string_view v;
+  Got g = wordOnLineView(v, most);
+  if (v.data()) w.assign(v);
+  return g;
+}
+
+TextReader::Got TextReader::wordView(std::string_view& w, std::size_t most) {
+  w = {};
   // White space first (line ends counted), over as many blocks as it takes;
   // the scans stop at the NUL kept after the text.
   for (;;) {
@@ -344,12 +359,13 @@ TextReader::Got TextReader::word(std::string& w, std::size_t most) {
     pos_ += k;
     return Bad;
   }
-  w.assign(p, k);
+  w = std::string_view(p, k);
   pos_ += k;
   return nul ? Bad : Ok;
 }
 
-TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
+TextReader::Got TextReader::wordOnLineView(std::string_view& w, std::size_t most) {
+  w = {};
   for (;;) {
     const char* p = buf_.data() + pos_;
     const char* q = p;
@@ -362,7 +378,7 @@ TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
     tokenStart_ = offset();  // nothing of a word
     return Bad;
   }
-  return word(w, most);
+  return wordView(w, most);
 }
 
 bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }
