@@ -417,12 +417,14 @@ namespace {
 std::string keptLinesName() { return cp866ToUtf8("(строки файла данных, не загруженные как записи)"_cp); }
 
 // Writes the lines, in blocks, into `fd`.
+// `seen` is shown each block as it is written (the lines one after another).
 class LineWriter {
  public:
-  explicit LineWriter(int fd) : fd_(fd) {}
+  LineWriter(int fd, const std::function<void(std::string_view)>& seen) : fd_(fd), seen_(seen) {}
   std::string& buffer() { return buf_; }
   bool maybeFlush(int& err) { return buf_.size() < (1u << 16) || flush(err); }
   bool flush(int& err) {
+    if (seen_ && !buf_.empty()) seen_(buf_);
     bool ok = sys::writeAll(fd_, buf_.data(), buf_.size(), err);
     buf_.clear();
     return ok;
@@ -430,6 +432,7 @@ class LineWriter {
 
  private:
   int fd_;
+  const std::function<void(std::string_view)>& seen_;
   std::string buf_;
 };
 
@@ -517,7 +520,7 @@ bool RecordStore::saveLines(int fd, int& err, std::vector<std::string>& unread) 
 bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
                               const std::function<void(std::string_view)>& seen) {
   unread.clear();
-  LineWriter out(fd);
+  LineWriter out(fd, seen);
   if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
   const std::size_t size = files_.recordSize();
   for (int pos = 0; pos < files_.count(); ++pos) {
@@ -531,7 +534,6 @@ bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::stri
         if (utf8) recodeToUtf8(line, from);
         line.push_back('\r');
         line.push_back('\n');
-        if (seen) seen(std::string_view(line).substr(from));
         ok = out.maybeFlush(err);
       }
     });
@@ -547,7 +549,6 @@ bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::stri
     std::size_t from = text.size();
     text += kept;
     if (utf8 && !dataEncoding_.utf8) recodeToUtf8(text, from);  // one encoding a file
-    if (seen) seen(std::string_view(text).substr(from));
   }
   return out.flush(err);
 }
