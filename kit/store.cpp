@@ -198,11 +198,14 @@ bool GroupFiles::flush(int pos) {
 }
 
 bool GroupFiles::mayHold() {
-  if (heldMost_ == 0) {
+  if (!heldDecided_) {
     struct rlimit rl;
     rlim_t open = getrlimit(RLIMIT_NOFILE, &rl) == 0 ? rl.rlim_cur : 0;
     if (open == RLIM_INFINITY || open > 32768) open = 32768;
-    heldMost_ = open > 64 ? std::size_t(open / 2) : 1;  // at least one: 0 means undecided
+    // Half of what may be open, less a reserve for the run's other files;
+    // none under a low limit (the process may have many open already).
+    heldMost_ = open >= 256 ? std::size_t(open / 2 - 64) : 0;
+    heldDecided_ = true;
   }
   return heldCount_ < heldMost_;
 }

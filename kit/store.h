@@ -139,7 +139,8 @@ class GroupFiles {
   bool damaged_ = false;
   bool batch_ = false;
   std::size_t heldCount_ = 0;
-  std::size_t heldMost_ = 0;  // 0: not yet decided
+  std::size_t heldMost_ = 0;
+  bool heldDecided_ = false;
 };
 
 // In line: it runs for every record of a load.
