@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -100,6 +101,11 @@ const char* pastLastNonBlank(const char* b, const char* e) {
   return e;
 }
 
+// `n` blanks at `p`, eight at a time: up to seven more are written after them.
+void putBlanks(char* p, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 8) std::memcpy(p + k, &kBlanks, 8);
+}
+
 bool written(const Column& c) { return c.writeWidth >= 0; }
 // The blanks written before a value of `length` characters.
 std::size_t leadingBlanks(const Column& c, std::size_t length) {
@@ -175,10 +181,23 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     return badAt(at, "строка обрывается после поля "_cp + (prevField ? fieldName(*prevField) : "?"));
   };
   static thread_local std::string s;  // kept between records: no allocation per field
-  static thread_local std::vector<long> starts;  // the column where each field began
-  starts.assign(cols_.size(), 0);
-  static thread_local std::vector<std::size_t> lengths;  // characters of each text field read
-  lengths.assign(cols_.size(), 0);
+  // The column where each field began, and the characters of each text
+  // field read: on the stack for a layout of up to 32 columns.
+  constexpr std::size_t kFew = 32;
+  long startsFew[kFew];
+  std::size_t lengthsFew[kFew];
+  static thread_local std::vector<long> startsMany;
+  static thread_local std::vector<std::size_t> lengthsMany;
+  long* starts = startsFew;
+  std::size_t* lengths = lengthsFew;
+  if (cols_.size() > kFew) {
+    startsMany.resize(cols_.size());
+    lengthsMany.resize(cols_.size());
+    starts = startsMany.data();
+    lengths = lengthsMany.data();
+  }
+  std::fill(starts, starts + cols_.size(), 0L);
+  std::fill(lengths, lengths + cols_.size(), std::size_t(0));
   for (std::size_t ci = 0; ci < cols_.size(); ++ci) {
     const Column& c = cols_[ci];
     if (c.read == Column::Read::None) continue;
@@ -271,7 +290,8 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     }
     if (c.valid) {
       char num[24];
-      std::string_view v = valueText(c, rec, num);
+      std::string_view v = c.type == Column::Type::Text ? std::string_view(base + c.offset, lengths[ci])  // as just read
+                                                        : valueText(c, rec, num);
       if (!c.valid(v)) return badAt(starts[ci], ofField("неверное значение ("_cp + inQuotes(shown(std::string(v))) + ")"));
     }
     first = false;
@@ -288,7 +308,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     std::string t = shown(in.tokenText());
     return badAt(at, "после поля "_cp + (prevField ? fieldName(*prevField) : "?") + " лишнее ("_cp + inQuotes(t) + ")");
   }
-  int glued = inseparableAt(rec, lengths.data());
+  int glued = inseparableAt(rec, lengths);
   if (glued >= 0) {
     badLine = lastLine;
     fault.line = lastLine;
@@ -307,29 +327,30 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
   // Blanks first; then each value right-aligned in its field (a longer value
   // whole, pushing the rest on).
   char line[256];
-  std::memset(line, ' ', sizeof line);
   char* p = line;
   for (const Column& c : cols_) {
     if (!written(c)) continue;
     std::size_t width = std::size_t(c.writeWidth);
     std::size_t most = c.type == Column::Type::Text ? c.size : 24;  // the longest the value can be
-    if (std::size_t(line + sizeof line - p) < (width > most ? width : most + 1)) {  // + a blank when full
+    // + a blank when full, + the blanks written eight at a time
+    if (std::size_t(line + sizeof line - p) < (width > most ? width : most + 1) + 8) {
       out.append(line, std::size_t(p - line));  // a very long line: in pieces
-      std::memset(line, ' ', sizeof line);
       p = line;
     }
     if (c.type == Column::Type::Text) {
       const char* v = static_cast<const char*>(rec) + c.offset;
       std::size_t n = strnlen(v, c.size);
-      std::size_t field = leadingBlanks(c, n) + n;
-      std::memcpy(p + field - n, v, n);
-      p += field;
+      std::size_t blanks = leadingBlanks(c, n);
+      putBlanks(p, blanks);
+      std::memcpy(p + blanks, v, n);
+      p += blanks + n;
     } else {
       long v = numberAt(c, rec);
       std::size_t n = decimalLength(v);
-      std::size_t field = leadingBlanks(c, n) + n;
-      digitsBefore(p + field, v);
-      p += field;
+      std::size_t blanks = leadingBlanks(c, n);
+      putBlanks(p, blanks);
+      digitsBefore(p + blanks + n, v);
+      p += blanks + n;
     }
   }
   out.append(line, std::size_t(p - line));

@@ -265,6 +265,13 @@ inline TextReader::Got TextReader::columnView(std::string_view& s, std::size_t w
   // One pass for the line end and for a NUL (the columns are short).
   std::size_t i = 0;
   bool nul = false;
+  for (; i + 8 <= n; i += 8) {  // eight at a time while none is a NUL or a line end
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    uint64_t lf = w ^ (kOnes * '\n');
+    if (((w - kOnes) & ~w & kTops) | ((lf - kOnes) & ~lf & kTops)) break;
+  }
   for (; i < n; ++i) {
     char c = p[i];
     if (c == '\n') break;
