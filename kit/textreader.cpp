@@ -347,6 +347,14 @@ TextReader::Got TextReader::wordView(std::string_view& w, std::size_t most) {
   for (;;) {
     const char* p = buf_.data() + pos_;
     std::size_t lim = std::min(end_ - pos_, most + 1);
+    // Eight at a time while none is below '!' (white space, a NUL and a few
+    // other control characters are: those are looked at one by one).
+    for (; k + 8 <= lim; k += 8) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+      uint64_t x;
+      std::memcpy(&x, p + k, sizeof x);
+      if ((x - kOnes * '!') & ~x & kTops) break;
+    }
     for (; k < lim; ++k) {
       char c = p[k];
       if (space(c)) break;
