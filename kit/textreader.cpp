@@ -20,6 +20,19 @@ constexpr std::size_t kBlock = 1 << 16;
 // ' ', '\t', '\v', '\f' and '\r'.
 bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
 bool space(char c) { return blank(c) || c == '\n'; }
+// Each byte's kind for the scans: 0 a character of a word, 1 a blank, 2 a
+// line end, 3 the NUL (also the one kept after the text).
+enum : unsigned char { kWordChar, kBlank, kLineEnd, kNul };
+constexpr struct Kinds {
+  unsigned char of[256] = {};
+  constexpr Kinds() {
+    for (int c = '\t'; c <= '\r'; ++c) of[c] = kBlank;
+    of[int(' ')] = kBlank;
+    of[int('\n')] = kLineEnd;
+    of[0] = kNul;
+  }
+} kKinds;
+unsigned char kindOf(char c) { return kKinds.of[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -328,12 +341,10 @@ TextReader::Got TextReader::wordView(std::string_view& w, std::size_t most) {
     const char* p = buf_.data() + pos_;
     const char* q = p;
     for (;; ++q) {
-      char c = *q;
-      if (c == '\n') {
-        newLineAt(std::size_t(q - buf_.data()));
-        continue;
-      }
-      if (!blank(c)) break;
+      unsigned char k = kindOf(*q);
+      if (k == kBlank) continue;
+      if (k != kLineEnd) break;
+      newLineAt(std::size_t(q - buf_.data()));
     }
     pos_ += std::size_t(q - p);
     if (pos_ < end_) break;
@@ -356,9 +367,9 @@ TextReader::Got TextReader::wordView(std::string_view& w, std::size_t most) {
       if ((x - kOnes * '!') & ~x & kTops) break;
     }
     for (; k < lim; ++k) {
-      char c = p[k];
-      if (space(c)) break;
-      nul |= c == '\0';
+      unsigned char kind = kindOf(p[k]);
+      if (kind == kBlank || kind == kLineEnd) break;
+      nul |= kind == kNul;
     }
     if (k < lim || k > most || !ensure(k + 1)) break;
   }
@@ -377,7 +388,7 @@ TextReader::Got TextReader::wordOnLineView(std::string_view& w, std::size_t most
   for (;;) {
     const char* p = buf_.data() + pos_;
     const char* q = p;
-    while (blank(*q)) ++q;
+    while (kindOf(*q) == kBlank) ++q;
     pos_ += std::size_t(q - p);
     if (pos_ < end_) break;
     if (!fill(1)) return End;
