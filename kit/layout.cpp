@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -100,6 +101,11 @@ const char* pastLastNonBlank(const char* b, const char* e) {
   return e;
 }
 
+// `n` blanks at `p`, eight at a time: up to seven more are written after them.
+void putBlanks(char* p, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 8) std::memcpy(p + k, &kBlanks, 8);
+}
+
 bool written(const Column& c) { return c.writeWidth >= 0; }
 // The blanks written before a value of `length` characters.
 std::size_t leadingBlanks(const Column& c, std::size_t length) {
@@ -175,13 +181,29 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     return badAt(at, "строка обрывается после поля "_cp + (prevField ? fieldName(*prevField) : "?"));
   };
   static thread_local std::string s;  // kept between records: no allocation per field
-  static thread_local std::vector<long> starts;  // the column where each field began
-  starts.assign(cols_.size(), 0);
+  // The column where each field began, and the characters of each text
+  // field read: on the stack for a layout of up to 32 columns.
+  constexpr std::size_t kFew = 32;
+  long startsFew[kFew];
+  std::size_t lengthsFew[kFew];
+  static thread_local std::vector<long> startsMany;
+  static thread_local std::vector<std::size_t> lengthsMany;
+  long* starts = startsFew;
+  std::size_t* lengths = lengthsFew;
+  if (cols_.size() > kFew) {
+    startsMany.resize(cols_.size());
+    lengthsMany.resize(cols_.size());
+    starts = startsMany.data();
+    lengths = lengthsMany.data();
+  }
+  std::fill(starts, starts + cols_.size(), 0L);
+  std::fill(lengths, lengths + cols_.size(), std::size_t(0));
   for (std::size_t ci = 0; ci < cols_.size(); ++ci) {
     const Column& c = cols_[ci];
     if (c.read == Column::Read::None) continue;
     field = &c;
     TextReader::Got g = TextReader::Ok;
+    bool fixedEmpty = false;  // a fixed column that took nothing
     switch (c.read) {
       case Column::Read::Number: {
         int16_t x16 = 0;
@@ -220,14 +242,17 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
       case Column::Read::Fixed: {
         if (first && in.onlyBlanksLeft()) return TextReader::End;
         starts[ci] = in.columnNow();
-        if (in.column(s, std::size_t(c.readWidth)) != TextReader::Ok)
-          return unreadable(starts[ci] + long(s.find('\0')));
-        const char* b = firstNonBlank(s.data(), s.data() + s.size());
-        const char* e = pastLastNonBlank(b, s.data() + s.size());
+        std::string_view v;  // the reader's own text, up to its next read
+        if (in.columnView(v, std::size_t(c.readWidth)) != TextReader::Ok)
+          return unreadable(starts[ci] + long(v.find('\0')));
+        const char* b = firstNonBlank(v.data(), v.data() + v.size());
+        const char* e = pastLastNonBlank(b, v.data() + v.size());
         if (std::size_t(e - b) > c.capacity())
-          return badAt(starts[ci] + long(b - s.data()), ofField(characters(std::size_t(e - b)) + ", в записи не более "_cp +
+          return badAt(starts[ci] + long(b - v.data()), ofField(characters(std::size_t(e - b)) + ", в записи не более "_cp +
                                                                     std::to_string(c.capacity())));
         std::memcpy(base + c.offset, b, std::size_t(e - b));
+        lengths[ci] = std::size_t(e - b);
+        fixedEmpty = v.empty();
         break;
       }
       case Column::Read::Rest: {
@@ -238,23 +263,26 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
         const char* b = firstNonBlank(s.data(), s.data() + s.size());
         const char* e = pastLastNonBlank(b, s.data() + s.size());
         std::memcpy(base + c.offset, b, std::size_t(e - b));
+        lengths[ci] = std::size_t(e - b);
         break;
       }
       case Column::Read::Word: {
-        g = c.sameLine && !first ? in.wordOnLine(s, c.capacity()) : in.word(s, c.capacity());
+        std::string_view v;  // the reader's own text, up to its next read
+        g = c.sameLine && !first ? in.wordOnLineView(v, c.capacity()) : in.wordView(v, c.capacity());
         if (g == TextReader::End && first) return TextReader::End;
         if (g == TextReader::End) return cutShort();
         if (g != TextReader::Ok) {
           std::size_t read = in.offset() - in.tokenStart();
           if (c.sameLine && !first && read == 0) return lineEnded();
           long at = in.columnOf(in.tokenStart());
-          if (read <= c.capacity()) return unreadable(at + long(s.find('\0')));
+          if (read <= c.capacity()) return unreadable(at + long(v.find('\0')));
           std::string t = in.tokenText(TextReader::kLongestWord);
           return badAt(at, ofField((t.size() >= TextReader::kLongestWord ? "более "_cp : "") + characters(t.size()) +
                                    ", в записи не более "_cp + std::to_string(c.capacity())));
         }
         starts[ci] = in.columnOf(in.tokenStart());
-        std::memcpy(base + c.offset, s.data(), s.size());
+        std::memcpy(base + c.offset, v.data(), v.size());
+        lengths[ci] = v.size();
         break;
       }
       case Column::Read::None:
@@ -262,13 +290,14 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     }
     if (c.valid) {
       char num[24];
-      std::string_view v = valueText(c, rec, num);
+      std::string_view v = c.type == Column::Type::Text ? std::string_view(base + c.offset, lengths[ci])  // as just read
+                                                        : valueText(c, rec, num);
       if (!c.valid(v)) return badAt(starts[ci], ofField("неверное значение ("_cp + inQuotes(shown(std::string(v))) + ")"));
     }
     first = false;
     lastLine = in.line();
     // A fixed column the line ended before takes nothing: the line ends after the field before.
-    if (c.read == Column::Read::Fixed && s.empty() && prevField) continue;
+    if (c.read == Column::Read::Fixed && fixedEmpty && prevField) continue;
     prevField = &c;
     lastColumn = in.columnNow();
   }
@@ -279,7 +308,7 @@ TextReader::Got LayoutBase::read(TextReader& in, void* rec, std::size_t size, lo
     std::string t = shown(in.tokenText());
     return badAt(at, "после поля "_cp + (prevField ? fieldName(*prevField) : "?") + " лишнее ("_cp + inQuotes(t) + ")");
   }
-  int glued = inseparableAt(rec);
+  int glued = inseparableAt(rec, lengths);
   if (glued >= 0) {
     badLine = lastLine;
     fault.line = lastLine;
@@ -298,29 +327,30 @@ void LayoutBase::writeLine(std::string& out, const void* rec) const {
   // Blanks first; then each value right-aligned in its field (a longer value
   // whole, pushing the rest on).
   char line[256];
-  std::memset(line, ' ', sizeof line);
   char* p = line;
   for (const Column& c : cols_) {
     if (!written(c)) continue;
     std::size_t width = std::size_t(c.writeWidth);
     std::size_t most = c.type == Column::Type::Text ? c.size : 24;  // the longest the value can be
-    if (std::size_t(line + sizeof line - p) < (width > most ? width : most + 1)) {  // + a blank when full
+    // + a blank when full, + the blanks written eight at a time
+    if (std::size_t(line + sizeof line - p) < (width > most ? width : most + 1) + 8) {
       out.append(line, std::size_t(p - line));  // a very long line: in pieces
-      std::memset(line, ' ', sizeof line);
       p = line;
     }
     if (c.type == Column::Type::Text) {
       const char* v = static_cast<const char*>(rec) + c.offset;
       std::size_t n = strnlen(v, c.size);
-      std::size_t field = leadingBlanks(c, n) + n;
-      std::memcpy(p + field - n, v, n);
-      p += field;
+      std::size_t blanks = leadingBlanks(c, n);
+      putBlanks(p, blanks);
+      std::memcpy(p + blanks, v, n);
+      p += blanks + n;
     } else {
       long v = numberAt(c, rec);
       std::size_t n = decimalLength(v);
-      std::size_t field = leadingBlanks(c, n) + n;
-      digitsBefore(p + field, v);
-      p += field;
+      std::size_t blanks = leadingBlanks(c, n);
+      putBlanks(p, blanks);
+      digitsBefore(p + blanks + n, v);
+      p += blanks + n;
     }
   }
   out.append(line, std::size_t(p - line));
@@ -376,7 +406,9 @@ void LayoutBase::cells(std::ostream& os, const void* rec) const {
 
 bool LayoutBase::separable(const void* rec) const { return inseparableAt(rec) < 0; }
 
-int LayoutBase::inseparableAt(const void* rec) const {
+int LayoutBase::inseparableAt(const void* rec) const { return inseparableAt(rec, nullptr); }
+
+int LayoutBase::inseparableAt(const void* rec, const std::size_t* readLengths) const {
   const Column* prev = nullptr;
   int prevIndex = -1;
   int index = -1;
@@ -386,7 +418,13 @@ int LayoutBase::inseparableAt(const void* rec) const {
     if (!written(c)) continue;
     std::size_t valueLength;
     bool digitFirst;
-    if (c.type == Column::Type::Text) {
+    if (c.type == Column::Type::Text && readLengths && c.read != Column::Read::None) {
+      // Just read: the length is known, and a word read is never empty
+      // and holds no blank.
+      const char* t = static_cast<const char*>(rec) + c.offset;
+      valueLength = readLengths[index];
+      digitFirst = valueLength > 0 && t[0] >= '0' && t[0] <= '9';
+    } else if (c.type == Column::Type::Text) {
       std::string_view t = textAt(c, rec);
       if (c.read == Column::Read::Word && (t.empty() || t.find_first_of(" \t") != std::string_view::npos)) return index;
       valueLength = t.size();

@@ -167,6 +167,9 @@ class LayoutBase {
   bool lineEnds() const { return lineEnds_; }
 
  private:
+  // The same for a record just read, with the characters of each text
+  // field as read (in the order of the columns).
+  int inseparableAt(const void* rec, const std::size_t* readLengths) const;
   std::vector<Column> cols_;
   const char* rowEnd_;
   bool lineEnds_;

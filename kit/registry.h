@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -43,15 +44,15 @@ class Registry {
 
   // Position of `key`, or nothing when it is not registered.
   std::optional<int> ind(const Key& key) const {
-    auto it = index_.find(bytesOf(key));
+    auto it = index_.find(key);
     if (it == index_.end()) return std::nullopt;
     return it->second;
   }
-  bool contains(const Key& key) const { return index_.count(bytesOf(key)) != 0; }
+  bool contains(const Key& key) const { return index_.count(key) != 0; }
   // Appends a key that is not registered yet (its counter starts at 0) and
   // gives its position; a registered key is left where it is.
   int add(const Key& key) {
-    auto [it, isNew] = index_.emplace(bytesOf(key), count());
+    auto [it, isNew] = index_.emplace(key, count());
     if (isNew) {
       keys_.push_back(key);
       if (withCounter_) counters_.push_back(0);
@@ -65,15 +66,21 @@ class Registry {
   }
 
  private:
-  // Keys are compared as their bytes (text keys are zero-filled after the text).
-  static std::string bytesOf(const Key& key) {
-    static_assert(std::has_unique_object_representations_v<Key>, "a key is compared by its bytes");
-    return std::string(reinterpret_cast<const char*>(&key), sizeof key);
-  }
+  // Keys are hashed and compared as their bytes (text keys are zero-filled
+  // after the text), without a copy of them.
+  static_assert(std::has_unique_object_representations_v<Key>, "a key is compared by its bytes");
+  struct BytesHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&key), sizeof key));
+    }
+  };
+  struct BytesEqual {
+    bool operator()(const Key& a, const Key& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+  };
   bool withCounter_;
   std::vector<Key> keys_;
   std::vector<int32_t> counters_;
-  std::unordered_map<std::string, int> index_;
+  std::unordered_map<Key, int, BytesHash, BytesEqual> index_;
 };
 
 // Group file of a numeric key: prefix, the number in decimal, ".typ"

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -91,6 +92,12 @@ bool GroupFiles::create(const std::string& name) {
   }
   groups_.back().dev = st.st_dev;
   groups_.back().ino = st.st_ino;
+  if (batch_ && mayHold()) {  // the batch appends to it next: kept open (only this run writes it)
+    groups_.back().held = fd;
+    groups_.back().heldSize = 0;
+    ++heldCount_;
+    return true;
+  }
   if (sys::close(fd) != 0) {
     fail(name, errno);
     return false;
@@ -158,18 +165,63 @@ bool GroupFiles::flush(int pos) {
   pendingTotal_ -= bytes;
   if (pendingTotal_ == 0) poolUsed_ = 0;  // the records are written below, before anything is appended
   off_t before = -1;
-  int fd = openOwn(pos, O_WRONLY | O_APPEND, &before);
-  if (fd < 0) return false;
+  int fd = g.held;
+  if (fd >= 0) {
+    before = g.heldSize;
+  } else {
+    fd = openOwn(pos, O_WRONLY | O_APPEND, &before);
+    if (fd < 0) return false;
+    if (batch_ && mayHold()) {
+      g.held = fd;
+      ++heldCount_;
+    }
+  }
   int err = 0;
   bool ok = sys::writeAllV(fd, pieces.data(), pieces.size(), err);
+  if (ok && g.held >= 0 && batch_) {
+    g.heldSize = before + off_t(bytes);
+    return true;
+  }
   std::string note;
   if (!ok && sys::ftruncate(fd, before) != 0)  // a partial record must not stay
     note = " (и неполная запись в его конце)"_cp;
+  if (g.held >= 0) {
+    g.held = -1;
+    --heldCount_;
+  }
   if (sys::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
   if (!ok) fail(g.name, err, note);
+  return ok;
+}
+
+bool GroupFiles::mayHold() {
+  if (!heldDecided_) {
+    struct rlimit rl;
+    rlim_t open = getrlimit(RLIMIT_NOFILE, &rl) == 0 ? rl.rlim_cur : 0;
+    if (open == RLIM_INFINITY || open > 32768) open = 32768;
+    // Half of what may be open, less a reserve for the run's other files;
+    // none under a low limit (the process may have many open already).
+    heldMost_ = open >= 256 ? std::size_t(open / 2 - 64) : 0;
+    heldDecided_ = true;
+  }
+  return heldCount_ < heldMost_;
+}
+
+bool GroupFiles::closeHeld() {
+  bool ok = true;
+  for (Group& g : groups_) {
+    if (g.held < 0) continue;
+    int fd = g.held;
+    g.held = -1;
+    --heldCount_;
+    if (sys::close(fd) != 0) {
+      fail(g.name, errno);
+      ok = false;
+    }
+  }
   return ok;
 }
 
@@ -181,6 +233,7 @@ bool GroupFiles::flushEvery() {
 
 bool GroupFiles::flushAll() {
   bool ok = flushEvery();
+  ok = closeHeld() && ok;
   pool_.reset();  // given back until the next append
   poolUsed_ = 0;
   chunk_ = 0;
@@ -315,6 +368,7 @@ bool GroupFiles::update(int pos, const std::function<bool(char*)>& change, long&
 
 std::vector<std::string> GroupFiles::removeAll() {
   std::vector<std::string> failed;
+  closeHeld();
   for (Group& g : groups_) {
     g.pending.clear();
     g.room = 0;
@@ -366,12 +420,14 @@ namespace {
 std::string keptLinesName() { return cp866ToUtf8("(строки файла данных, не загруженные как записи)"_cp); }
 
 // Writes the lines, in blocks, into `fd`.
+// `seen` is shown each block as it is written (the lines one after another).
 class LineWriter {
  public:
-  explicit LineWriter(int fd) : fd_(fd) {}
+  LineWriter(int fd, const std::function<void(std::string_view)>& seen) : fd_(fd), seen_(seen) {}
   std::string& buffer() { return buf_; }
   bool maybeFlush(int& err) { return buf_.size() < (1u << 16) || flush(err); }
   bool flush(int& err) {
+    if (seen_ && !buf_.empty()) seen_(buf_);
     bool ok = sys::writeAll(fd_, buf_.data(), buf_.size(), err);
     buf_.clear();
     return ok;
@@ -379,6 +435,7 @@ class LineWriter {
 
  private:
   int fd_;
+  const std::function<void(std::string_view)>& seen_;
   std::string buf_;
 };
 
@@ -466,7 +523,7 @@ bool RecordStore::saveLines(int fd, int& err, std::vector<std::string>& unread) 
 bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::string>& unread,
                               const std::function<void(std::string_view)>& seen) {
   unread.clear();
-  LineWriter out(fd);
+  LineWriter out(fd, seen);
   if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
   const std::size_t size = files_.recordSize();
   for (int pos = 0; pos < files_.count(); ++pos) {
@@ -480,7 +537,6 @@ bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::stri
         if (utf8) recodeToUtf8(line, from);
         line.push_back('\r');
         line.push_back('\n');
-        if (seen) seen(std::string_view(line).substr(from));
         ok = out.maybeFlush(err);
       }
     });
@@ -496,7 +552,6 @@ bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::stri
     std::size_t from = text.size();
     text += kept;
     if (utf8 && !dataEncoding_.utf8) recodeToUtf8(text, from);  // one encoding a file
-    if (seen) seen(std::string_view(text).substr(from));
   }
   return out.flush(err);
 }

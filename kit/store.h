@@ -89,7 +89,11 @@ class GroupFiles {
   // While a batch is on (a load), appends are held back and reach their
   // files in blocks; outside one every append reaches its file at once, so
   // an append that could not be stored says so at once.
-  void batch(bool on) { batch_ = on; }
+  // The files a batch holds open are closed when it ends.
+  void batch(bool on) {
+    batch_ = on;
+    if (!on) closeHeld();
+  }
   // Marks the store damaged and reports that the file (its file-system
   // name, shown in code page 866; `note` after it) failed and why.
   void fail(const std::string& fsName, int err, const std::string& note = {});
@@ -111,7 +115,14 @@ class GroupFiles {
     std::vector<Chunk> pending;  // appended records not yet in the file
     std::size_t room = 0;        // bytes left in the last chunk
     bool gone = false;           // removed, or kept aside, at the end
+    int held = -1;               // the file held open by a batch, or -1
+    off_t heldSize = 0;          // its size, while held
   };
+  // A batch keeps the group files it writes open until it ends (as many as
+  // the process may open, half of them), so that a round of the pool costs
+  // one write per group. Closed (and checked) by closeHeld().
+  bool closeHeld();
+  bool mayHold();
   bool flush(int pos);
   bool flushEvery();                // every group's records, the pool kept
   bool takeChunk(Group& g);         // a new chunk for the group; the pool is emptied first when full
@@ -127,6 +138,9 @@ class GroupFiles {
   std::function<void(const std::string&)> sink_;
   bool damaged_ = false;
   bool batch_ = false;
+  std::size_t heldCount_ = 0;
+  std::size_t heldMost_ = 0;
+  bool heldDecided_ = false;
 };
 
 // In line: it runs for every record of a load.
@@ -430,8 +444,9 @@ class GroupStore : public RecordStore {
       // A number key's group found by the key itself, without the
       // registry's search for every record.
       if (groupOfNumber_.empty()) groupOfNumber_.assign(65536, -1);
-      int32_t& known = groupOfNumber_[uint16_t(setup_.keyOf(rec_))];
-      if (known >= 0 && known < count() && registry_[known] == setup_.keyOf(rec_)) {
+      const int16_t key = setup_.keyOf(rec_);
+      int32_t& known = groupOfNumber_[uint16_t(key)];
+      if (known >= 0 && known < count() && registry_[known] == key) {
         if (appendAt(known, rec_)) at = known;
       } else if ((at = append(rec_))) {
         known = *at;

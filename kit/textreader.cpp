@@ -20,6 +20,19 @@ constexpr std::size_t kBlock = 1 << 16;
 // ' ', '\t', '\v', '\f' and '\r'.
 bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
 bool space(char c) { return blank(c) || c == '\n'; }
+// Each byte's kind for the scans: 0 a character of a word, 1 a blank, 2 a
+// line end, 3 the NUL (also the one kept after the text).
+enum : unsigned char { kWordChar, kBlank, kLineEnd, kNul };
+constexpr struct Kinds {
+  unsigned char of[256] = {};
+  constexpr Kinds() {
+    for (int c = '\t'; c <= '\r'; ++c) of[c] = kBlank;
+    of[int(' ')] = kBlank;
+    of[int('\n')] = kLineEnd;
+    of[0] = kNul;
+  }
+} kKinds;
+unsigned char kindOf(char c) { return kKinds.of[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -307,29 +320,84 @@ bool TextReader::endOfLine() {
 }
 
 TextReader::Got TextReader::word(std::string& w, std::size_t most) {
-  while (ensure(1) && space(at(0))) skipOne();
-  if (!ensure(1)) return End;
+  std::string_view v;
+  Got g = wordView(v, most);
+  if (v.data()) w.assign(v);
+  return g;
+}
+
+TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
+  std::string_view v;
+  Got g = wordOnLineView(v, most);
+  if (v.data()) w.assign(v);
+  return g;
+}
+
+TextReader::Got TextReader::wordView(std::string_view& w, std::size_t most) {
+  w = {};
+  // White space first (line ends counted), over as many blocks as it takes;
+  // the scans stop at the NUL kept after the text.
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    for (;; ++q) {
+      unsigned char k = kindOf(*q);
+      if (k == kBlank) continue;
+      if (k != kLineEnd) break;
+      newLineAt(std::size_t(q - buf_.data()));
+    }
+    pos_ += std::size_t(q - p);
+    if (pos_ < end_) break;
+    if (!fill(1)) return End;
+  }
   tokenStart_ = offset();
+  // The word's characters up to white space, at most most + 1 of them,
+  // reading on only where the word reaches the end of what is read.
   std::size_t k = 0;
-  while (k <= most && ensure(k + 1) && !space(at(k))) ++k;
+  bool nul = false;
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    std::size_t lim = std::min(end_ - pos_, most + 1);
+    // Eight at a time while none is below '!' (white space, a NUL and a few
+    // other control characters are: those are looked at one by one).
+    for (; k + 8 <= lim; k += 8) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+      uint64_t x;
+      std::memcpy(&x, p + k, sizeof x);
+      if ((x - kOnes * '!') & ~x & kTops) break;
+    }
+    for (; k < lim; ++k) {
+      unsigned char kind = kindOf(p[k]);
+      if (kind == kBlank || kind == kLineEnd) break;
+      nul |= kind == kNul;
+    }
+    if (k < lim || k > most || !ensure(k + 1)) break;
+  }
   const char* p = buf_.data() + pos_;
   if (k > most) {  // longer than its field: nothing more of it is read
     pos_ += k;
     return Bad;
   }
-  w.assign(p, k);
+  w = std::string_view(p, k);
   pos_ += k;
-  return std::memchr(p, '\0', k) ? Bad : Ok;
+  return nul ? Bad : Ok;
 }
 
-TextReader::Got TextReader::wordOnLine(std::string& w, std::size_t most) {
-  while (ensure(1) && blank(at(0))) ++pos_;
-  if (!ensure(1)) return End;
+TextReader::Got TextReader::wordOnLineView(std::string_view& w, std::size_t most) {
+  w = {};
+  for (;;) {
+    const char* p = buf_.data() + pos_;
+    const char* q = p;
+    while (kindOf(*q) == kBlank) ++q;
+    pos_ += std::size_t(q - p);
+    if (pos_ < end_) break;
+    if (!fill(1)) return End;
+  }
   if (at(0) == '\n') {
     tokenStart_ = offset();  // nothing of a word
     return Bad;
   }
-  return word(w, most);
+  return wordView(w, most);
 }
 
 bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }

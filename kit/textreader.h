@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "cp866.h"
 
@@ -80,6 +81,12 @@ class TextReader {
   // The same word where it must stand on the current line: only blanks are
   // skipped before it; Bad when the line ends first, End when the file does.
   Got wordOnLine(std::string& w, std::size_t most = kLongestWord);
+  // The same two as views of the reader's text, valid until the next read
+  // (the view is empty and without data where the string is left as it was).
+  Got wordView(std::string_view& w, std::size_t most = kLongestWord);
+  Got wordOnLineView(std::string_view& w, std::size_t most = kLongestWord);
+  // The column as a view, the same way.
+  Got columnView(std::string_view& s, std::size_t width);
   // A word longer than any field of any layout.
   static constexpr std::size_t kLongestWord = 255;
   // Consumes one character (a line end counts as one).
@@ -244,19 +251,41 @@ inline TextReader::Got TextReader::number16(int16_t& v, bool crossLines, long* r
 }
 
 inline TextReader::Got TextReader::column(std::string& s, std::size_t width) {
+  std::string_view v;
+  Got g = columnView(v, width);
+  s.assign(v);
+  return g;
+}
+
+inline TextReader::Got TextReader::columnView(std::string_view& s, std::size_t width) {
   ensure(width + 1);  // one more to see whether a CR ends the line; near the end fewer may be there
   std::size_t have = end_ - pos_;
   std::size_t n = have < width ? have : width;
   const char* p = buf_.data() + pos_;
-  if (const void* nl = std::memchr(p, '\n', n)) {
-    n = std::size_t(static_cast<const char*>(nl) - p);
+  // One pass for the line end and for a NUL (the columns are short).
+  std::size_t i = 0;
+  bool nul = false;
+  for (; i + 8 <= n; i += 8) {  // eight at a time while none is a NUL or a line end
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    uint64_t lf = w ^ (kOnes * '\n');
+    if (((w - kOnes) & ~w & kTops) | ((lf - kOnes) & ~lf & kTops)) break;
+  }
+  for (; i < n; ++i) {
+    char c = p[i];
+    if (c == '\n') break;
+    nul |= c == '\0';
+  }
+  if (i < n) {
+    n = i;
     if (n > 0 && p[n - 1] == '\r') --n;  // the CR of a CR LF
   } else if (n > 0 && n < have && p[n - 1] == '\r' && p[n] == '\n') {
     --n;
   }
-  s.assign(p, n);
+  s = std::string_view(p, n);
   pos_ += n;
-  return std::memchr(p, '\0', n) ? Bad : Ok;
+  return nul ? Bad : Ok;
 }
 
 }  // namespace kit

@@ -526,7 +526,9 @@ TEST_F(Lost, AGroupFileUnreadableAtTheEndIsKeptAndNamed) {
 void bigData(std::string& data, std::string& grouped) {
   std::map<int, std::string> groups;
   std::vector<int> order;
-  for (int i = 0; i < 8000; ++i) {
+  // Large enough that a signal sent when the new contents appear comes
+  // while they are still being written.
+  for (int i = 0; i < 40000; ++i) {
     int ns = (i * 7) % 10 + 1;
     char line[64];
     std::snprintf(line, sizeof line, "%5d%14s%5d%16s%5d%6d\r\n", ns, "Tovar", i % 30000, "Firma", i % 100, 1);

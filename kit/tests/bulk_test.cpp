@@ -2,8 +2,11 @@
 // back, over thousands of groups and with few files allowed open; fields that
 // stand across the reader's blocks.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -165,6 +168,55 @@ TEST_F(Bulk, FieldsAcrossTheBordersOfTheReadersBlocks) {
       ASSERT_TRUE(in.endOfLine());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bulk, ALoadOverMoreGroupsThanItMayHoldOpenWritesEveryGroupBackInOrder) {
+  // A load holds the files it appends to open, up to a share of what the
+  // process may open; under a limit of 300 open files, 400 groups are part
+  // held, part opened for each write, over several rounds of what is held
+  // back (70,000 records of 256 bytes).
+  struct rlimit was;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  struct rlimit limit = was;
+  limit.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  std::mt19937 rnd(3);
+  std::string file;
+  std::vector<int16_t> order;  // the keys in order of first appearance
+  std::vector<std::vector<std::string>> lines(400);
+  for (int i = 0; i < 70000; ++i) {
+    int16_t key = int16_t(rnd() % 400);
+    char line[32];
+    std::snprintf(line, sizeof line, "%6d%8d\r\n", key, i);
+    file += line;
+    if (lines[std::size_t(key)].empty()) order.push_back(key);
+    lines[std::size_t(key)].push_back(line);
+  }
+  std::string want;
+  for (int16_t k : order)
+    for (const std::string& l : lines[std::size_t(k)]) want += l;
+  e2e::writeFile("big.txt", file);
+  using S = kit::GroupStore<Big, int16_t>;
+  S s({&kBigLayout, [](const Big& b) { return b.key; }, kit::numberName});
+  kit::LoadOutcome got = s.load("big.txt", false);
+  setrlimit(RLIMIT_NOFILE, &was);
+  EXPECT_EQ(got.count, 70000);
+  EXPECT_FALSE(got.failed);
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))  // none left open
+    EXPECT_FALSE(std::filesystem::read_symlink(e.path()).string().find(".typ") != std::string::npos) << e.path();
+  int out = ::open("back.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+  int err = 0;
+  EXPECT_TRUE(s.writeLines(out, err)) << err;
+  ASSERT_EQ(::close(out), 0);
+  EXPECT_EQ(e2e::readFile("back.txt"), want);
+  EXPECT_FALSE(s.damaged());
+  EXPECT_TRUE(console.fe.shown.empty()) << "a failure was said: " << console.fe.shown.front();
+  s.removeFiles();
 }
 
 }  // namespace
