@@ -126,6 +126,12 @@ timed() {  # what keysfile command...
   shift 2
   "$run" "$work" "$keys" -- "$@" || { echo "   FAILED: $what" >&2; exit 1; }
 }
+# One run of the program $exe on a fresh copy of $1 under the data file's
+# name, with the keys of file $3 ($2 names the run when it fails).
+run_on() {  # data-file what keysfile
+  cp "$work/$1" "$work/$name"
+  timed "$2" "$3" "$exe"
+}
 # The split-and-join of orig.dat by the group key of program $1 into joined.dat.
 split_script() {
   printf '{k=%s; if(!(k in s)){s[k]=++n} print > ("w" s[k] ".part")} END{for(i=1;i<=n;i++){f="w" i ".part"; close(f); while((getline l < f)>0) print l > "joined.dat"; close(f)}}' \
@@ -160,8 +166,7 @@ for p in "${progs[@]}"; do
     check_file "$p" orig.dat "$n"
     rounds="$work/rounds"; : >"$rounds"
     for _ in $(seq "$runs"); do  # paired: each round runs all three
-      cp "$work/orig.dat" "$work/$name"
-      a=$(timed "$p load" "$work/keys.load" "$exe")
+      a=$(run_on orig.dat "$p load" "$work/keys.load")
       b=$(timed "split+join" - sh -c "$split_join")
       c=$(timed "two copies" - sh -c "$two_copies")
       echo "$a $b $c" | awk '{printf "%s %s %s %s %.6f %.6f\n", $1, $3, $5, $2, $1/$3, $1/$5}' >>"$rounds"
@@ -183,10 +188,8 @@ for p in "${progs[@]}"; do
       check_file "$p" many.dat "$n"
       rounds="$work/rounds"; : >"$rounds"
       for _ in $(seq "$runs"); do
-        cp "$work/orig.dat" "$work/$name"
-        a=$(timed "$p load" "$work/keys.load" "$exe")
-        cp "$work/many.dat" "$work/$name"
-        b=$(timed "$p load, $many groups" "$work/keys.load" "$exe")
+        a=$(run_on orig.dat "$p load" "$work/keys.load")
+        b=$(run_on many.dat "$p load, $many groups" "$work/keys.load")
         echo "$a $b" | awk '{printf "%s %s %s %s %.6f\n", $1, $3, $2, $4, $3/$1}' >>"$rounds"
         rm -f "$work/rezult.rez"
       done
@@ -204,10 +207,8 @@ for p in "${progs[@]}"; do
       printf "%b%sedit.txt\n \033" "${keysin[$p]}" "$menu" >"$work/keys.op"
       rounds="$work/rounds"; : >"$rounds"
       for _ in $(seq "$runs"); do
-        cp "$work/orig.dat" "$work/$name"
-        a=$(timed "$p load" "$work/keys.load" "$exe")
-        cp "$work/orig.dat" "$work/$name"
-        b=$(timed "$p $item" "$work/keys.op" "$exe")
+        a=$(run_on orig.dat "$p load" "$work/keys.load")
+        b=$(run_on orig.dat "$p $item" "$work/keys.op")
         if [ -n "${readonly_data[$p]:-}" ]; then
           cmp -s "$work/$name" "$work/orig.dat" || { echo "   FAILED: $p changed its data file" >&2; exit 1; }
         elif [ "$what" = records ]; then
