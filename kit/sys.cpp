@@ -41,6 +41,23 @@ void unreturnedFailure(const std::string& what, int err) {
 bool retryAfterSignal() { return g_finishing || !g_ending || !g_ending(); }
 
 namespace {
+// What a write call that gave `w` leaves: false with `err` set when it
+// failed (one that wrote nothing is a failure, EIO); true to go on, with `w`
+// 0 where a signal interrupted it and it is to be made again.
+bool wrote(ssize_t& w, int& err) {
+  if (w > 0) return true;
+  if (w == 0) {
+    err = EIO;
+    return false;
+  }
+  if (errno == EINTR && retryAfterSignal()) {
+    w = 0;
+    return true;
+  }
+  err = errno;
+  return false;
+}
+
 // Every byte through `call(p, n, done)` (one write of up to n bytes at the
 // offset `done`), as many calls as it takes.
 template <class Call>
@@ -49,15 +66,7 @@ bool writeLoop(const void* data, std::size_t n, int& err, Call call) {
   std::size_t done = 0;
   while (done < n) {
     ssize_t w = call(p + done, n - done, done);
-    if (w < 0) {
-      if (errno == EINTR && retryAfterSignal()) continue;
-      err = errno;
-      return false;
-    }
-    if (w == 0) {
-      err = EIO;
-      return false;
-    }
+    if (!wrote(w, err)) return false;
     done += std::size_t(w);
   }
   return true;
@@ -80,15 +89,7 @@ bool writeAllV(int fd, iovec* v, std::size_t count, int& err) {
   while (first < count) {
     int n = int(std::min<std::size_t>(count - first, IOV_MAX));
     ssize_t w = calls().writev(fd, v + first, n);
-    if (w < 0) {
-      if (errno == EINTR && retryAfterSignal()) continue;
-      err = errno;
-      return false;
-    }
-    if (w == 0) {
-      err = EIO;
-      return false;
-    }
+    if (!wrote(w, err)) return false;
     std::size_t left = std::size_t(w);
     while (first < count && left >= v[first].iov_len) left -= v[first++].iov_len;
     if (left > 0) {
