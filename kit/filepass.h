@@ -201,16 +201,12 @@ bool LinePasses<Rec, Key, Entry>::finish() {
   std::vector<std::optional<int>> group(n);
   std::vector<int> order;  // the groups touched, by their first line
   std::vector<std::vector<uint32_t>> linesOf(std::size_t(store_.count()));
-  std::vector<uint32_t> firstLine(std::size_t(store_.count()), UINT32_MAX);
   byKey_.clear();
   for (std::size_t i = 0; i < n; ++i) {
     group[i] = work_.group(entries_[i]);
     if (!group[i]) continue;
     std::size_t pos = std::size_t(*group[i]);
-    if (linesOf[pos].empty()) {
-      order.push_back(*group[i]);
-      firstLine[pos] = uint32_t(i);
-    }
+    if (linesOf[pos].empty()) order.push_back(*group[i]);
     linesOf[pos].push_back(uint32_t(i));
     int p = *group[i];
     key_.assign(reinterpret_cast<const char*>(&p), sizeof p);
@@ -222,7 +218,7 @@ bool LinePasses<Rec, Key, Entry>::finish() {
   for (int pos : order) {
     if (!applyTo(pos, linesOf[std::size_t(pos)])) {
       failed_ = true;
-      failedAt = firstLine[std::size_t(pos)];
+      failedAt = linesOf[std::size_t(pos)].front();
       break;
     }
     done[std::size_t(pos)] = 1;

@@ -172,12 +172,6 @@ bool applyFile(const std::string& fsPath, const char* kind,
   return true;
 }
 
-bool applyFile(const std::string& fsPath, const char* kind,
-               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply, bool toResult, bool* stopped) {
-  return applyFile(fsPath, kind, readEntry, EntrySink{.take = apply, .finish = {}}, toResult, stopped);
-}
-
 std::string askFileName(TypedInput& from, std::size_t most) {
   clrscr();
   cputs("Введите имя файла:\n"_cp);
@@ -197,12 +191,6 @@ bool applyFile(const FileOperation& op,
   }
   if (!applied) std::cout << op.cannotOpen;
   return applied;
-}
-
-bool applyFile(const FileOperation& op,
-               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply, bool* stopped) {
-  return applyFile(op, readEntry, EntrySink{.take = apply, .finish = {}}, stopped);
 }
 
 bool refuseWorkingFile(const std::string& typed, const char* kind) {

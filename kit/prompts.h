@@ -133,28 +133,24 @@ std::string readStopped(const char* kind, long line);
 // and `highest`; digits past `highest` cannot be typed.
 long askNumber(const std::string& prompt, long lowest, long highest, bool clear = true);
 
+// What a file operation does with its entries: take() each entry as it is
+// read (false stops the file: a group file failed), finish(), where given,
+// once the file ends or stops and before anything is said of where it
+// stopped (what take() held applied; false: a group file failed, and then
+// nothing more is said).
+struct EntrySink {
+  std::function<bool()> take;
+  std::function<bool()> finish{};
+};
+
 // A deletion or modification file applied entry by entry: readEntry() reads
 // one entry (Ok, End when the file holds no more, Bad when the entry cannot
 // be read, with the line at fault in `badLine` where it is not the reader's
-// line), apply() does what the entry says and gives false to stop (a group
-// file failed). An entry that cannot be read stops the file with
-// readStopped(kind, line) on the screen and in the result file; what the
-// earlier entries did stays (with `toResult` false the message goes to the
-// screen only; `stopped`, when given, says whether the file was stopped so).
-// False when the file cannot be read at all.
-bool applyFile(const std::string& fsPath, const char* kind,
-               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply, bool toResult = true, bool* stopped = nullptr);
-
-// What a file operation does with its entries when it holds them to apply
-// several at once: take() each entry as it is read (false stops the file: a
-// group file failed), finish() once the file ends or stops, before anything
-// is said of where it stopped (false: a group file failed; then nothing more
-// is said).
-struct EntrySink {
-  std::function<bool()> take;
-  std::function<bool()> finish;
-};
+// line) and the sink takes it. An entry that cannot be read stops the file
+// with readStopped(kind, line) on the screen and in the result file; what
+// the earlier entries did stays (with `toResult` false the message goes to
+// the screen only; `stopped`, when given, says whether the file was stopped
+// so). False when the file cannot be read at all.
 bool applyFile(const std::string& fsPath, const char* kind,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
                const EntrySink& sink, bool toResult = true, bool* stopped = nullptr);
@@ -179,9 +175,6 @@ struct FileOperation {
 // The whole file operation: the name asked, a working file's name refused
 // and a file that cannot be read said with `cannotOpen` (false), otherwise
 // the file applied by applyFile above (true).
-bool applyFile(const FileOperation& op,
-               const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
-               const std::function<bool()>& apply, bool* stopped = nullptr);
 bool applyFile(const FileOperation& op,
                const std::function<TextReader::Got(TextReader&, long& badLine)>& readEntry,
                const EntrySink& sink, bool* stopped = nullptr);

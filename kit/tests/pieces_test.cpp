@@ -52,14 +52,14 @@ TEST(ApplyFile, AppliesEachEntryAndStopsWithTheLineOfOneItCannotRead) {
     seen.push_back(v);
     return v != 99;
   };
-  EXPECT_TRUE(kit::applyFile(dir + "/ok.txt", "test", read, apply));
+  EXPECT_TRUE(kit::applyFile(dir + "/ok.txt", "test", read, {.take = apply}));
   EXPECT_EQ(seen, (std::vector<long>{1, 2, 3}));
   seen.clear();
-  EXPECT_TRUE(kit::applyFile(dir + "/bad.txt", "test", read, apply));
+  EXPECT_TRUE(kit::applyFile(dir + "/bad.txt", "test", read, {.take = apply}));
   EXPECT_EQ(seen, (std::vector<long>{1, 2}));
   EXPECT_NE(kit::screen().textUtf8().find(e2e::u8s(u8"Ошибка в строке 3 файла test: чтение прекращено.")),
             std::string::npos);
-  EXPECT_FALSE(kit::applyFile(dir + "/none.txt", "test", read, apply));
+  EXPECT_FALSE(kit::applyFile(dir + "/none.txt", "test", read, {.take = apply}));
   std::filesystem::remove_all(dir);
 }
 

@@ -398,10 +398,10 @@ TEST_F(Utf8Store, AnEntryFileSaysTheCharacterWhereItStops) {
     seen.push_back(v);
     return true;
   };
-  EXPECT_TRUE(kit::applyFile("del.txt", "удаления"_cp, read, apply));
+  EXPECT_TRUE(kit::applyFile("del.txt", "удаления"_cp, read, {.take = apply}));
   EXPECT_EQ(seen, (std::vector<long>{1, 2, 3}));  // № has a place in the code page: a plain bad entry
   seen.clear();
-  EXPECT_TRUE(kit::applyFile("del2.txt", "удаления"_cp, read, apply));
+  EXPECT_TRUE(kit::applyFile("del2.txt", "удаления"_cp, read, {.take = apply}));
   EXPECT_EQ(seen, (std::vector<long>{1, 2, 3}));
   kit::outRes.close();
   EXPECT_EQ(e2e::readTextFile("rezult.rez"),
