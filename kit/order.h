@@ -9,6 +9,7 @@
 // back. The queue as it stands at the end is the class's final order; the
 // classes follow one another in key order.
 #pragma once
+#include "cp.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -160,7 +161,10 @@ bool forEachInOrder(Store& store, const std::vector<std::uint32_t>& order, Visit
       });
       if (!read) return false;
     }
-    if (got < n) return false;
+    if (got < n) {  // the groups lost records since the positions were taken
+      store.failRead("Рабочие файлы групп изменились во время операции: записей меньше, чем при первом чтении"_cp);
+      return false;
+    }
     for (std::size_t k = 0; k < n; ++k) visit(static_cast<const Rec&>(held[k]));
   }
   return true;

@@ -75,10 +75,12 @@ bool isWorkingFileName(const std::string& fsName) {
 }
 
 void GroupFiles::fail(const std::string& fsName, int err, const std::string& note) {
+  failAll("Ошибка рабочего файла "_cp + utf8ToCp866(fsName) + note + ": "_cp + errorText(err));
+}
+
+void GroupFiles::failAll(const std::string& what) {
   damaged_ = true;
-  if (sink_)
-    sink_("Ошибка рабочего файла "_cp + utf8ToCp866(fsName) + note + ": "_cp + errorText(err) +
-          ".\nОперация прервана; файл данных не будет заменён при выходе."_cp);
+  if (sink_) sink_(what + ".\nОперация прервана; файл данных не будет заменён при выходе."_cp);
 }
 
 bool GroupFiles::create(const std::string& name) {

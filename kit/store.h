@@ -97,6 +97,8 @@ class GroupFiles {
   // Marks the store damaged and reports that the file (its file-system
   // name, shown in code page 866; `note` after it) failed and why.
   void fail(const std::string& fsName, int err, const std::string& note = {});
+  // The same for a failure of the group files together: `what` says it.
+  void failAll(const std::string& what);
   // Where fail() reports (nothing is said without it; the store is damaged all the same).
   void reportFailuresTo(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
@@ -253,6 +255,9 @@ class RecordStore : public StoreBase {
   std::vector<std::string> setAside() const override { return files_.setAside(); }
   std::vector<std::string> fileNames() const override;
   bool damaged() const override { return files_.damaged(); }
+  // The group files no longer hold what an operation read from them before
+  // (`what` says how): said as a failure, the store damaged.
+  void failRead(const std::string& what) { files_.failAll(what); }
 
  protected:
   // `rec`: the typed store's one record buffer of `recordSize` bytes (it

@@ -1,3 +1,4 @@
+#include "cp.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,7 +239,9 @@ struct GroupsOf {
   int failAt = -1;  // the group whose read fails
   Rec buffer{};
   int reads = 0;    // groups read
+  std::vector<std::string> said;  // the failures the read-back reported
   Rec& rec() { return buffer; }
+  void failRead(const std::string& what) { said.push_back(what); }
   int count() const { return int(groups.size()); }
   template <class F>
   bool forEach(int pos, F f) {
@@ -291,11 +294,14 @@ TEST(ReadBack, AFailedReadOrAMissingRecordStopsBeforeTheWindowIsVisited) {
   store.failAt = 2;
   EXPECT_FALSE(kit::forEachInOrder(store, {4, 0, 5, 2}, take, 2 * sizeof(int)));
   EXPECT_EQ(got, (std::vector<int>{21, 10}));
+  EXPECT_TRUE(store.said.empty());  // a failed read is the store's to say
   // A position beyond the records: nothing of its window is visited.
   store.failAt = -1;
   got.clear();
   EXPECT_FALSE(kit::forEachInOrder(store, {1, 6}, take, 2 * sizeof(int)));
   EXPECT_TRUE(got.empty());
+  ASSERT_EQ(store.said.size(), 1u);  // said, not a table cut without a word
+  EXPECT_NE(store.said[0].find("записей меньше"_cp), std::string::npos);
   // The groups after the last one a window needs are not read.
   store.reads = 0;
   EXPECT_TRUE(kit::forEachInOrder(store, {2, 0}, take, 2 * sizeof(int)));
