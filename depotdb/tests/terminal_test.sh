@@ -9,10 +9,7 @@ samples=$2
 cp "$samples/sklad.dat" "$work/"
 
 start_shell 25
-t send-keys -t s "$prog; echo EXITED=\$?" Enter
-wait_for "Введите имя файла данных" || exit 1
-t send-keys -t s "sklad.dat" Enter
-wait_for "1. Просмотр данных" || exit 1
+open_data "$prog; echo EXITED=\$?" sklad.dat || exit 1
 t send-keys -t s "1"
 wait_for "Имеются склады: 12, 3, 7, 5." || exit 1
 t send-keys -t s "7" Enter

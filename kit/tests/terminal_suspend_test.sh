@@ -12,10 +12,7 @@ mkdir "$work/d"
 cp "$examples/depotdb/sklad.dat" "$work/d/"
 start_shell 24
 t send-keys -t s "cd d" Enter
-t send-keys -t s "clear; $depotdb" Enter
-wait_for "Введите имя файла данных" || exit 1
-t send-keys -t s "sklad.dat" Enter
-wait_for "1. Просмотр данных" || exit 1
+open_data "clear; $depotdb" sklad.dat || exit 1
 t send-keys -t s "1"
 wait_for "Имеются склады" || exit 1
 t send-keys -t s "12" Enter

@@ -27,10 +27,7 @@ t send-keys -t s "stty -a > before.txt; echo READY" Enter
 wait_for READY || exit 1
 
 # ---- depotdb: a long table, paging back, the top after it, a text field ----
-t send-keys -t s "clear; cd d && $depotdb; echo EXITED=\$?; cd .." Enter
-wait_for "Введите имя файла данных" || exit 1
-t send-keys -t s "big.dat" Enter
-wait_for "1. Просмотр данных" || exit 1
+open_data "clear; cd d && $depotdb; echo EXITED=\$?; cd .." big.dat || exit 1
 t send-keys -t s "1"
 wait_for "Имеются склады: 12, 3, 7, 5." || exit 1
 t send-keys -t s "12" Enter

@@ -37,6 +37,14 @@ wait_until() {
 # Waits until the pane shows a text, or no longer shows it.
 wait_for() { local text=$1; wait_until 'pane | grep -qF -- "$text"' "$text"; }
 wait_gone() { local text=$1; wait_until '! pane | grep -qF -- "$text"' "the end of: $text"; }
+# Starts a program by the command line $1 in the pane and types the data
+# file's name $2: false unless its menu ("1. Просмотр данных") comes.
+open_data() {
+  t send-keys -t s "$1" Enter
+  wait_for "Введите имя файла данных" || return 1
+  t send-keys -t s "$2" Enter
+  wait_for "1. Просмотр данных"
+}
 # The process group in the foreground of the terminal of the process $1 (its
 # leader's pid), and the state of a process (S while it waits for a key),
 # from /proc.
