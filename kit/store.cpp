@@ -124,7 +124,7 @@ int GroupFiles::openOwn(int pos, int flags, off_t* size) {
   }
   if (!S_ISREG(st.st_mode) || st.st_dev != g.dev || st.st_ino != g.ino) {
     sys::close(fd);
-    fail(g.name, ENOENT, " (на его месте другой файл)"_cp);  // not the file this run made
+    failAll("Ошибка рабочего файла "_cp + utf8ToCp866(g.name) + ": на его месте другой файл"_cp);  // not the file this run made
     return -1;
   }
   if (size) *size = st.st_size;

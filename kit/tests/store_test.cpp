@@ -266,6 +266,22 @@ TEST_F(Store, EveryFailureOfAGroupFileIsSaidAndMarksTheStoreDamaged) {
     std::filesystem::remove("3.typ");
   }
   {
+    // A group file replaced by a FIFO: said as another file in its place, never waited on.
+    S s(setup());
+    s.reportTo(kit::screenReports());
+    ASSERT_TRUE(s.append(make(4, "a", 1, "w")));
+    ASSERT_TRUE(s.flushAll());
+    std::filesystem::remove("4.typ");
+    ASSERT_EQ(mkfifo("4.typ", 0644), 0);
+    EXPECT_FALSE(s.rewrite(0, [](const R&) { return true; }));
+    EXPECT_TRUE(s.damaged());
+    EXPECT_NE(kit::screen().textUtf8().find(e2e::u8s(u8"Ошибка рабочего файла 4.typ: на его месте другой файл.")),
+              std::string::npos)
+        << kit::screen().textUtf8();
+    s.removeFiles();
+    std::filesystem::remove("4.typ");
+  }
+  {
     // A group file cut in the middle of a record; a scratch file that is a link.
     S s(setup());
     s.reportTo(kit::screenReports());
