@@ -16,7 +16,9 @@
 #include "cp866.h"
 #include "failure.h"
 #include "datafile.h"
+#include "lanes.h"
 #include "madefiles.h"
+#include "readahead.h"
 #include "sys.h"
 #include "workfiles.h"
 
@@ -474,33 +476,29 @@ LoadOutcome RecordStore::load(const FileSource& src, bool echo) {
     dataEncoding_ = in.encoding();
     if (reports_.dataEncoding) reports_.dataEncoding(dataEncoding_);  // before the load reports anything
   }
-  const std::size_t size = files_.recordSize();
-  for (;;) {
-    long badLine = 0;
-    TextReader::Got g = layout_->read(in, rec_, size, badLine);
-    if (g == TextReader::End) break;
-    if (g == TextReader::Bad) {
-      out.badLine = badLine;
-      out.badText = in.characterNote(badLine);
-      out.badReason = faultLines(in.fault(), out.badText);
-      break;
-    }
+  RecordsRead read = readRecords(in, *layout_, rec_, files_.recordSize(), [&] {
     int pos = 0;
     Took took = take(pos);
-    if (took == Took::Skipped) continue;
+    if (took == Took::Skipped) return true;
     if (took == Took::Failed) {
       out.failed = true;
-      break;
+      return false;
     }
     ++out.count;
     if (echo) {
       if (reports_.screen) echoRow(*reports_.screen);
       if (reports_.result) echoRow(*reports_.result);
     }
+    return true;
+  });
+  if (read.how == RecordsRead::Bad) {
+    out.badLine = read.badLine;
+    out.badText = read.badText;
+    out.badReason = faultLines(read.fault, out.badText);
   }
-  if (in.readError() != 0) {
+  if (read.readError != 0) {
     out.failed = true;
-    files_.fail(src.path, in.readError());
+    files_.fail(src.path, read.readError);
   }
   if (!files_.flushAll()) out.failed = true;
   return out;
@@ -528,23 +526,49 @@ bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::stri
   LineWriter out(fd, seen);
   if (utf8 && dataEncoding_.bom) out.buffer() += kUtf8Bom;
   const std::size_t size = files_.recordSize();
+  // The lines of each block of records are made by a helper while the run
+  // reads the next blocks; they are written in the order of the blocks.
+  struct Job {
+    std::vector<char> recs;
+    std::size_t count = 0;
+    std::string text;
+  };
+  const unsigned helpers = helperThreads();
+  std::vector<Job> jobs(helpers == 0 ? 1 : 2 * std::size_t(helpers) + 2);
+  const LayoutBase& layout = *layout_;
+  Lanes lanes(jobs.size(), helpers, [&](std::size_t slot) {
+    Job& j = jobs[slot];
+    j.text.clear();
+    for (std::size_t i = 0; i < j.count; ++i) {
+      layout.writeLine(j.text, j.recs.data() + i * size);
+      j.text.push_back('\r');
+      j.text.push_back('\n');
+    }
+    if (utf8) recodeToUtf8(j.text, 0);
+  });
+  bool ok = true;
+  auto writeOldest = [&] {
+    Job& j = jobs[lanes.oldest()];
+    if (ok) {
+      out.buffer() += j.text;
+      ok = out.maybeFlush(err);
+    }
+    lanes.release();
+  };
   for (int pos = 0; pos < files_.count(); ++pos) {
-    bool ok = true;
     bool read = files_.forEachBlock(pos, [&](char* recs, std::size_t n) {
-      for (std::size_t i = 0; i < n && ok; ++i) {
-        std::memcpy(rec_, recs + i * size, size);
-        std::string& line = out.buffer();
-        std::size_t from = line.size();
-        layout_->writeLine(line, rec_);
-        if (utf8) recodeToUtf8(line, from);
-        line.push_back('\r');
-        line.push_back('\n');
-        ok = out.maybeFlush(err);
-      }
+      if (!ok) return;
+      if (lanes.full()) writeOldest();
+      Job& j = jobs[lanes.nextSlot()];
+      j.recs.assign(recs, recs + n * size);
+      j.count = n;
+      lanes.hand();
     });
-    if (!ok) return false;
+    if (!ok) break;
     if (!read) unread.push_back(files_.name(pos));
   }
+  while (!lanes.idle()) writeOldest();
+  if (!ok) return false;
   std::string kept;
   int keptErr = 0;
   if (!keptLines(kept, keptErr)) {

@@ -75,6 +75,8 @@ void TextReader::reset() {
   buf_.clear();
   pos_ = end_ = 0;
   eof_ = false;
+  drained_ = false;
+  drainedError_ = 0;
   error_ = 0;
   line_ = 1;
   base_ = lineStart_ = tokenStart_ = 0;
@@ -268,6 +270,11 @@ std::string TextReader::tokenText(std::size_t most) {
 bool TextReader::fill(std::size_t n) {
   while (end_ - pos_ < n) {
     if (eof_) return false;
+    if (drained_) {  // the text given back is read: the end of the file, as met before
+      eof_ = true;
+      error_ = drainedError_;
+      return false;
+    }
     if (pos_ > 0) {
       base_ += pos_;
       std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
@@ -405,7 +412,7 @@ bool TextReader::atDelimiter() { return !ensure(1) || space(at(0)); }
 bool TextReader::onlyBlanksLeft() {
   for (std::size_t i = pos_; i < end_; ++i)
     if (!space(buf_[i])) return false;
-  if (eof_) return true;
+  if (eof_ || drained_) return true;
   if (fromHeld_) {
     for (std::size_t i = heldPos_; i < held_.size(); ++i)
       if (!space(held_[i])) return false;
@@ -430,6 +437,87 @@ bool TextReader::onlyBlanksLeft() {
     for (ssize_t i = 0; i < n; ++i)
       if (!space(block[i])) return false;
     at += n;
+  }
+}
+
+bool TextReader::takeLines(Piece& p, std::size_t want, std::size_t most) {
+  std::size_t n = 0;
+  for (std::size_t look = want;;) {
+    ensure(look);  // fewer at the end of the text
+    std::size_t have = end_ - pos_;
+    if (have == 0) return false;
+    if (eof_ && have <= most) {
+      n = have;
+      break;
+    }
+    const char* b = buf_.data() + pos_;
+    const void* nl = memrchr(b, '\n', std::min(have, most));
+    if (nl) {
+      n = std::size_t(static_cast<const char*>(nl) - b) + 1;
+      break;
+    }
+    if (have >= most || eof_) return false;  // a line longer than `most`
+    look = have + kBlock;
+  }
+  const char* b = buf_.data() + pos_;
+  p.text.assign(b, n);
+  p.offset = offset();
+  p.line = line_;
+  p.skip = 0;
+  for (const char* q = b; (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(b + n - q)))); ++q)
+    newLineAt(std::size_t(q - buf_.data()));
+  pos_ += n;
+  if (pos_ == end_) ensure(1);  // whether the text ends here
+  p.last = eof_ && pos_ == end_;
+  p.notes.clear();
+  while (!unreadable_.empty() && unreadable_.front().line < line_) {
+    if (unreadable_.front().line >= p.line) p.notes.push_back(unreadable_.front());
+    unreadable_.pop_front();
+  }
+  if (p.last && !unreadable_.empty()) {  // a last line without a line end
+    p.notes.insert(p.notes.end(), unreadable_.begin(), unreadable_.end());
+    unreadable_.clear();
+  }
+  return true;
+}
+
+void TextReader::openPiece(const Piece& p) {
+  if (fd_ >= 0) sys::close(fd_);
+  fd_ = -1;
+  reset();
+  held_.clear();
+  heldPos_ = 0;
+  fromHeld_ = true;
+  enc_ = {};  // already code page 866
+  carryN_ = 0;
+  atStart_ = false;
+  unreadable_.assign(p.notes.begin(), p.notes.end());
+  buf_.reserve(p.text.size() + 1);
+  buf_.assign(p.text);
+  buf_.push_back('\0');
+  end_ = p.text.size();
+  pos_ = std::min(p.skip, end_);
+  base_ = lineStart_ = p.offset;
+  line_ = p.line;
+  tokenStart_ = offset();
+}
+
+void TextReader::giveBack(Piece p) {
+  std::string rest(buf_.data() + pos_, end_ - pos_);
+  p.text += rest;
+  buf_ = std::move(p.text);
+  end_ = buf_.size();
+  buf_.push_back('\0');
+  pos_ = std::min(p.skip, end_);
+  base_ = lineStart_ = p.offset;
+  line_ = p.line;
+  tokenStart_ = offset();
+  unreadable_.insert(unreadable_.begin(), p.notes.begin(), p.notes.end());
+  if (eof_) {  // the end was met reading ahead: it comes again after this text
+    eof_ = false;
+    drained_ = true;
+    drainedError_ = error_;
+    error_ = 0;
   }
 }
 

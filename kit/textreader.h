@@ -17,6 +17,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cp866.h"
 
@@ -139,6 +140,41 @@ class TextReader {
   Fault& fault() { return fault_; }
   const Fault& fault() const { return fault_; }
 
+  // What the decoding of a UTF-8 text noted of a line: a character without
+  // a code-page-866 form (nBytes 0), or bytes that are no UTF-8.
+  struct Unreadable {
+    long line;
+    char32_t cp;
+    unsigned char bytes[4];
+    uint8_t nBytes;
+  };
+  // Whole lines of the text, handed to another reader (a helper's), with
+  // what the decoding noted of them.
+  struct Piece {
+    std::string text;        // code page 866
+    std::size_t offset = 0;  // of text[0] in the whole text; a line begins there
+    long line = 1;           // the line of text[0]
+    std::size_t skip = 0;    // where the reading begins in it (in its first line)
+    bool last = false;       // nothing of the text follows it
+    std::vector<Unreadable> notes;
+  };
+  // Moves the next lines into `p`: `want` bytes or more where the text has
+  // them, up to a line end (the last piece: to the end of the text). False
+  // when nothing is left, or when no line end comes within `most` bytes
+  // (then nothing is taken and the reading goes on here). The reading must
+  // stand at the start of a line.
+  bool takeLines(Piece& p, std::size_t want, std::size_t most);
+  // Reads a piece (from its skip on): no file, no decoding; lines and
+  // columns are counted as in the whole text.
+  void openPiece(const Piece& p);
+  // Puts text taken by takeLines() back in front of what is left to read
+  // (the pieces taken since, joined, from a line start): the reading goes on
+  // from its skip. A failure of the file met while reading ahead shows only
+  // when the reading reaches it.
+  void giveBack(Piece p);
+  // The reading has looked for text after the last it holds.
+  bool touchedEnd() const { return eof_; }
+
  private:
   // At least `n` characters after pos_ in the buffer, reading on as needed;
   // false when the text ends before.
@@ -179,12 +215,6 @@ class TextReader {
   void reset();
   void noteUnreadable(char32_t cp, const char* bytes, std::size_t nBytes);
 
-  struct Unreadable {
-    long line;
-    char32_t cp;          // with nBytes 0: a character without a code-page-866 form
-    unsigned char bytes[4];
-    uint8_t nBytes;       // otherwise: bytes that are no UTF-8
-  };
   TextEncoding enc_;
   std::string held_;        // the text of openText()
   std::size_t heldPos_ = 0;
@@ -194,6 +224,10 @@ class TextReader {
   bool atStart_ = true;     // nothing decoded yet (a byte-order mark is dropped there)
   long decodeLine_ = 1;     // the line the decoding has reached
   std::deque<Unreadable> unreadable_;
+  // Text given back after the file's end was met: the end (and its
+  // failure, if any) is met again only after that text.
+  bool drained_ = false;
+  int drainedError_ = 0;
 };
 
 // The two readers of every record field, here so that a record's reader

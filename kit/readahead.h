@@ -1,0 +1,39 @@
+// The records of a text file read ahead by helper threads: the file is cut
+// into pieces of whole lines, each piece's records are read by a helper
+// while the run stores the records read before, and the run takes the
+// records back in file order. What comes of it is what reading the records
+// one after another gives: the same records, the same faulty line and the
+// same reason. A piece whose reading might have gone otherwise with the text
+// after it (a record running on past its last line end; blank lines at its
+// end where a record begins with a column) is read again with the rest of
+// the file by the run itself, one record after another, as is a line too
+// long for a piece. Every file call stays in the run's own thread.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "layout.h"
+#include "textreader.h"
+
+namespace kit {
+
+// How reading the records ended.
+struct RecordsRead {
+  enum How { End, Bad, Stopped } how = End;  // Stopped: take() said stop
+  long badLine = 0;          // Bad: the line at fault
+  TextReader::Fault fault;   // Bad: where in it and why
+  std::string badText;       // Bad: what in it is no character (TextReader::characterNote)
+  int readError = 0;         // the file could not be read to where the reading got (errno)
+};
+
+// Every record of `in` in `layout`, each read into `rec` (`size` bytes) and
+// given to take() in file order (false: stop there).
+RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
+                        const std::function<bool()>& take);
+
+// The bytes of a piece, and the longest line a piece takes (a longer one is
+// read one record after another). For tests; 0 bytes: no pieces at all.
+void setReadPieces(std::size_t bytes, std::size_t longestLine);
+
+}  // namespace kit
