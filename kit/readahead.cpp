@@ -30,7 +30,7 @@ struct Job {
   std::string badText;
 };
 
-void readPiece(Job& j, const LayoutBase& layout, std::size_t size) {
+void readPiece(Job& j, const LayoutBase& layout, std::size_t size, const std::function<void(void*)>& prepare) {
   TextReader r;
   r.openPiece(j.piece);
   j.count = 0;
@@ -53,6 +53,7 @@ void readPiece(Job& j, const LayoutBase& layout, std::size_t size) {
       }
       break;
     }
+    if (prepare) prepare(j.recs.data() + j.count * size);
     ++j.count;
   }
   j.touchedEnd = r.touchedEnd();
@@ -69,7 +70,7 @@ bool beginsWithColumn(const LayoutBase& layout) {
 }
 
 RecordsRead oneByOne(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
-                     const std::function<bool()>& take) {
+                     const std::function<bool()>& take, const std::function<void(void*)>& prepare) {
   RecordsRead out;
   for (;;) {
     long badLine = 0;
@@ -82,6 +83,7 @@ RecordsRead oneByOne(TextReader& in, const LayoutBase& layout, void* rec, std::s
       out.badText = in.characterNote(badLine);
       break;
     }
+    if (prepare) prepare(rec);
     if (!take()) {
       out.how = RecordsRead::Stopped;
       break;
@@ -99,17 +101,17 @@ void setReadPieces(std::size_t bytes, std::size_t longestLine) {
 }
 
 RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
-                        const std::function<bool()>& take) {
-  if (g_pieceBytes == 0) return oneByOne(in, layout, rec, size, take);
+                        const std::function<bool()>& take, const std::function<void(void*)>& prepare) {
+  if (g_pieceBytes == 0) return oneByOne(in, layout, rec, size, take, prepare);
   const bool columnFirst = beginsWithColumn(layout);
   Job first;
-  if (!in.takeLines(first.piece, g_pieceBytes, g_longestLine)) return oneByOne(in, layout, rec, size, take);
+  if (!in.takeLines(first.piece, g_pieceBytes, g_longestLine)) return oneByOne(in, layout, rec, size, take, prepare);
   // A file of one piece is read here; a longer one by helpers, with as many
   // pieces in flight as keep them busy.
   const unsigned helpers = first.piece.last ? 0 : helperThreads();
   std::vector<Job> jobs(helpers == 0 ? 1 : 2 * std::size_t(helpers) + 2);
   jobs[0] = std::move(first);
-  Lanes lanes(jobs.size(), helpers, [&](std::size_t slot) { readPiece(jobs[slot], layout, size); });
+  Lanes lanes(jobs.size(), helpers, [&](std::size_t slot) { readPiece(jobs[slot], layout, size, prepare); });
   lanes.hand();
   bool more = !jobs[0].piece.last;  // pieces may follow
   RecordsRead out;
@@ -177,7 +179,7 @@ RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std
     in.giveBack(std::move(back));
     break;
   }
-  return oneByOne(in, layout, rec, size, take);
+  return oneByOne(in, layout, rec, size, take, prepare);
 }
 
 }  // namespace kit

@@ -27,10 +27,12 @@ struct RecordsRead {
   int readError = 0;         // the file could not be read to where the reading got (errno)
 };
 
-// Every record of `in` in `layout`, each read into `rec` (`size` bytes) and
-// given to take() in file order (false: stop there).
+// Every record of `in` in `layout`, each read into `rec` (`size` bytes),
+// given to prepare() (when there is one: a function of the record alone,
+// which may run on a helper thread) and then to take() in file order
+// (false: stop there).
 RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
-                        const std::function<bool()>& take);
+                        const std::function<bool()>& take, const std::function<void(void*)>& prepare = nullptr);
 
 // The bytes of a piece, and the longest line a piece takes (a longer one is
 // read one record after another). For tests; 0 bytes: no pieces at all.

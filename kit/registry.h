@@ -29,6 +29,25 @@ struct TextKey {
   friend std::ostream& operator<<(std::ostream& os, const TextKey& k) { return os << k.s; }
 };
 
+// A quick hash of a few bytes (a key), eight at a time.
+inline uint64_t bytesHash(const void* p, std::size_t n) {
+  const char* c = static_cast<const char*>(p);
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  for (; n >= 8; c += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, c, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (n > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, c, n);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
 // The group keys in order of first appearance (the order of every list of
 // keys and of the write-back), found by a hash index beside the list, with an
 // optional counter per key (records per group, records deleted or added:

@@ -490,7 +490,7 @@ LoadOutcome RecordStore::load(const FileSource& src, bool echo) {
       if (reports_.result) echoRow(*reports_.result);
     }
     return true;
-  });
+  }, prepares() ? std::function<void(void*)>([this](void* r) { prepare(r); }) : nullptr);
   if (read.how == RecordsRead::Bad) {
     out.badLine = read.badLine;
     out.badText = read.badText;

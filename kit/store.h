@@ -270,6 +270,10 @@ class RecordStore : public StoreBase {
   virtual Took take(int& pos) = 0;
   // The buffer's record as a table row (the echo of a load).
   virtual void echoRow(std::ostream& os) const = 0;
+  // The fields computed from a record read, in any thread (a function of
+  // the record alone), where the program has them.
+  virtual bool prepares() const { return false; }
+  virtual void prepare(void* rec) const { (void)rec; }
 
   GroupFiles files_;
 
@@ -322,6 +326,9 @@ class GroupStore : public RecordStore {
     // Called for each record a load has read, before it is stored: false
     // leaves it out (the program's checks, with their messages).
     std::function<bool(Rec&)> onRead = nullptr;
+    // The fields a load computes from each record read (before onRead): a
+    // function of the record alone, which may run on a helper thread.
+    void (*prepare)(Rec&) = nullptr;
     // Called for each record a load has stored, with its group's position.
     std::function<void(Rec&, int)> onStored = nullptr;
   };
@@ -445,19 +452,24 @@ class GroupStore : public RecordStore {
   Took take(int& pos) override {
     if (setup_.onRead && !setup_.onRead(rec_)) return Took::Skipped;
     std::optional<int> at;
-    if constexpr (std::is_same_v<Key, int16_t>) {
-      // A number key's group found by the key itself, without the
-      // registry's search for every record.
-      if (groupOfNumber_.empty()) groupOfNumber_.assign(65536, -1);
-      const int16_t key = setup_.keyOf(rec_);
-      int32_t& known = groupOfNumber_[uint16_t(key)];
-      if (known >= 0 && known < count() && registry_[known] == key) {
-        if (appendAt(known, rec_)) at = known;
-      } else if ((at = append(rec_))) {
-        known = *at;
-      }
-    } else {
-      at = append(rec_);
+    // The record's group found through a table of the groups last met by
+    // each value of the key (a number key) or of a hash of its bytes,
+    // checked against the registry; the registry's search only for a key
+    // the table does not know.
+    constexpr bool number = std::is_same_v<Key, int16_t>;
+    constexpr std::size_t slots = number ? 65536 : 4096;
+    if (quickGroup_.empty()) quickGroup_.assign(slots, -1);
+    const Key key = setup_.keyOf(rec_);
+    std::size_t slot;
+    if constexpr (number)
+      slot = uint16_t(key);
+    else
+      slot = std::size_t(bytesHash(&key, sizeof key)) & (slots - 1);
+    int32_t& known = quickGroup_[slot];
+    if (known >= 0 && known < count() && std::memcmp(&registry_[known], &key, sizeof key) == 0) {
+      if (appendAt(known, rec_)) at = known;
+    } else if ((at = append(rec_))) {
+      known = *at;
     }
     if (!at) return Took::Failed;
     pos = *at;
@@ -465,11 +477,13 @@ class GroupStore : public RecordStore {
     return Took::Stored;
   }
   void echoRow(std::ostream& os) const override { writeRow(os, rec_); }
+  bool prepares() const override { return setup_.prepare != nullptr; }
+  void prepare(void* rec) const override { setup_.prepare(*static_cast<Rec*>(rec)); }
 
   Setup setup_;
   Registry<Key> registry_;
   Rec rec_{};
-  std::vector<int32_t> groupOfNumber_;  // a number key's group position, -1 when unknown
+  std::vector<int32_t> quickGroup_;  // a group position by key or hash, -1 when unknown
 };
 
 }  // namespace kit

@@ -43,11 +43,7 @@ const kit::Layout<Deletion> deletionLayout(
 Store store({.layout = &layout,
              .keyOf = [](const Tstr& r) { return r.ne; },
              .fileName = kit::numberName,
-             .onRead =
-                 [](Tstr& r) {
-                   r.inter = int16_t(DiffTime(r.t1, r.t2));
-                   return true;
-                 }});
+             .prepare = [](Tstr& r) { r.inter = int16_t(DiffTime(r.t1, r.t2)); }});
 Tstr& str = store.rec();
 
 const std::vector<const char*> sh = {
