@@ -17,7 +17,7 @@ std::size_t g_longestLine = 4 * 1024 * 1024;
 // A piece and what its reading gave.
 struct Job {
   TextReader::Piece piece;
-  std::vector<char> recs;  // the records read, `size` bytes each
+  std::vector<char> recs;  // the records read, each `size` bytes and then what prepare() found
   std::size_t count = 0;
   TextReader::Got got = TextReader::End;  // how the reading ended
   // Where the record that ended it (or the End) began: its offset, its
@@ -30,21 +30,23 @@ struct Job {
   std::string badText;
 };
 
-void readPiece(Job& j, const LayoutBase& layout, std::size_t size, const std::function<void(void*)>& prepare) {
+void readPiece(Job& j, const LayoutBase& layout, std::size_t size, const RecordSink& sink) {
   TextReader r;
   r.openPiece(j.piece);
   j.count = 0;
-  std::size_t have = j.recs.size() / size;
+  const std::size_t slot = size + sink.aheadBytes;
+  std::size_t have = j.recs.size() / slot;
   for (;;) {
     j.at = r.offset();
     j.atLine = r.line();
     j.atLineStart = j.at - std::size_t(r.columnNow() - 1);
     if (j.count == have) {
       have = have ? 2 * have : 1024;
-      j.recs.resize(have * size);
+      j.recs.resize(have * slot);
     }
+    char* rec = j.recs.data() + j.count * slot;
     long badLine = 0;
-    j.got = layout.read(r, j.recs.data() + j.count * size, size, badLine);
+    j.got = layout.read(r, rec, size, badLine);
     if (j.got != TextReader::Ok) {
       if (j.got == TextReader::Bad) {
         j.badLine = badLine;
@@ -53,7 +55,7 @@ void readPiece(Job& j, const LayoutBase& layout, std::size_t size, const std::fu
       }
       break;
     }
-    if (prepare) prepare(j.recs.data() + j.count * size);
+    if (sink.prepare) sink.prepare(rec, rec + size);
     ++j.count;
   }
   j.touchedEnd = r.touchedEnd();
@@ -69,9 +71,9 @@ bool beginsWithColumn(const LayoutBase& layout) {
   return false;
 }
 
-RecordsRead oneByOne(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
-                     const std::function<bool()>& take, const std::function<void(void*)>& prepare) {
+RecordsRead oneByOne(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size, const RecordSink& sink) {
   RecordsRead out;
+  std::vector<char> ahead(sink.aheadBytes);
   for (;;) {
     long badLine = 0;
     TextReader::Got g = layout.read(in, rec, size, badLine);
@@ -83,8 +85,8 @@ RecordsRead oneByOne(TextReader& in, const LayoutBase& layout, void* rec, std::s
       out.badText = in.characterNote(badLine);
       break;
     }
-    if (prepare) prepare(rec);
-    if (!take()) {
+    if (sink.prepare) sink.prepare(rec, ahead.data());
+    if (!sink.take(sink.prepare ? ahead.data() : nullptr)) {
       out.how = RecordsRead::Stopped;
       break;
     }
@@ -100,18 +102,17 @@ void setReadPieces(std::size_t bytes, std::size_t longestLine) {
   g_longestLine = std::max(longestLine, bytes);
 }
 
-RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
-                        const std::function<bool()>& take, const std::function<void(void*)>& prepare) {
-  if (g_pieceBytes == 0) return oneByOne(in, layout, rec, size, take, prepare);
+RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size, const RecordSink& sink) {
+  if (g_pieceBytes == 0) return oneByOne(in, layout, rec, size, sink);
   const bool columnFirst = beginsWithColumn(layout);
   Job first;
-  if (!in.takeLines(first.piece, g_pieceBytes, g_longestLine)) return oneByOne(in, layout, rec, size, take, prepare);
+  if (!in.takeLines(first.piece, g_pieceBytes, g_longestLine)) return oneByOne(in, layout, rec, size, sink);
   // A file of one piece is read here; a longer one by helpers, with as many
   // pieces in flight as keep them busy.
   const unsigned helpers = first.piece.last ? 0 : helperThreads();
   std::vector<Job> jobs(helpers == 0 ? 1 : 2 * std::size_t(helpers) + 2);
   jobs[0] = std::move(first);
-  Lanes lanes(jobs.size(), helpers, [&](std::size_t slot) { readPiece(jobs[slot], layout, size, prepare); });
+  Lanes lanes(jobs.size(), helpers, [&](std::size_t slot) { readPiece(jobs[slot], layout, size, sink); });
   lanes.hand();
   bool more = !jobs[0].piece.last;  // pieces may follow
   RecordsRead out;
@@ -127,9 +128,11 @@ RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std
     }
     if (lanes.idle()) break;  // the rest (a long line), one record after another
     Job& j = jobs[lanes.oldest()];
+    const std::size_t slot = size + sink.aheadBytes;
     for (std::size_t i = 0; i < j.count; ++i) {
-      std::memcpy(rec, j.recs.data() + i * size, size);
-      if (!take()) {
+      const char* r = j.recs.data() + i * slot;
+      std::memcpy(rec, r, size);
+      if (!sink.take(sink.prepare ? r + size : nullptr)) {
         out.how = RecordsRead::Stopped;
         out.readError = in.readError();  // a failure met reading ahead is said all the same
         lanes.release();
@@ -179,7 +182,7 @@ RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std
     in.giveBack(std::move(back));
     break;
   }
-  return oneByOne(in, layout, rec, size, take, prepare);
+  return oneByOne(in, layout, rec, size, sink);
 }
 
 }  // namespace kit

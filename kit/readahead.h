@@ -27,12 +27,20 @@ struct RecordsRead {
   int readError = 0;         // the file could not be read to where the reading got (errno)
 };
 
-// Every record of `in` in `layout`, each read into `rec` (`size` bytes),
-// given to prepare() (when there is one: a function of the record alone,
-// which may run on a helper thread) and then to take() in file order
+// What is done with each record read: prepare(rec, ahead) first (when
+// given; a function of the record alone, which may run on a helper thread:
+// it may change the record and write `aheadBytes` bytes of what it finds
+// to `ahead`), then take(ahead) with the record in `rec`, in file order
 // (false: stop there).
-RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size,
-                        const std::function<bool()>& take, const std::function<void(void*)>& prepare = nullptr);
+struct RecordSink {
+  std::function<bool(const void* ahead)> take;
+  std::function<void(void* rec, void* ahead)> prepare = nullptr;
+  std::size_t aheadBytes = 0;
+};
+
+// Every record of `in` in `layout`, each read into `rec` (`size` bytes)
+// and given to the sink.
+RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size, const RecordSink& sink);
 
 // The bytes of a piece, and the longest line a piece takes (a longer one is
 // read one record after another). For tests; 0 bytes: no pieces at all.

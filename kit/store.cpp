@@ -476,9 +476,9 @@ LoadOutcome RecordStore::load(const FileSource& src, bool echo) {
     dataEncoding_ = in.encoding();
     if (reports_.dataEncoding) reports_.dataEncoding(dataEncoding_);  // before the load reports anything
   }
-  RecordsRead read = readRecords(in, *layout_, rec_, files_.recordSize(), [&] {
+  RecordSink sink{.take = [&](const void* ahead) {
     int pos = 0;
-    Took took = take(pos);
+    Took took = take(pos, ahead);
     if (took == Took::Skipped) return true;
     if (took == Took::Failed) {
       out.failed = true;
@@ -490,7 +490,12 @@ LoadOutcome RecordStore::load(const FileSource& src, bool echo) {
       if (reports_.result) echoRow(*reports_.result);
     }
     return true;
-  }, prepares() ? std::function<void(void*)>([this](void* r) { prepare(r); }) : nullptr);
+  }};
+  if (prepares()) {
+    sink.prepare = [this](void* rec, void* ahead) { prepare(rec, ahead); };
+    sink.aheadBytes = aheadBytes();
+  }
+  RecordsRead read = readRecords(in, *layout_, rec_, files_.recordSize(), sink);
   if (read.how == RecordsRead::Bad) {
     out.badLine = read.badLine;
     out.badText = read.badText;

@@ -265,15 +265,22 @@ class RecordStore : public StoreBase {
   RecordStore(std::size_t recordSize, const LayoutBase* layout, void* rec)
       : files_(recordSize), layout_(layout), rec_(rec) {}
 
-  // What a load does with a record it has read into the buffer.
+  // What a load does with a record it has read into the buffer; `ahead`:
+  // what prepare() found of it (or nullptr).
   enum class Took { Stored, Skipped, Failed };
-  virtual Took take(int& pos) = 0;
+  virtual Took take(int& pos, const void* ahead) = 0;
   // The buffer's record as a table row (the echo of a load).
   virtual void echoRow(std::ostream& os) const = 0;
-  // The fields computed from a record read, in any thread (a function of
-  // the record alone), where the program has them.
+  // What a load finds of each record read before it is stored, in any
+  // thread (a function of the record alone): the fields the program
+  // computes from it, and its key and the key's hash, written to `ahead`
+  // (aheadBytes() of them). prepares(): there is something to do.
   virtual bool prepares() const { return false; }
-  virtual void prepare(void* rec) const { (void)rec; }
+  virtual std::size_t aheadBytes() const { return 0; }
+  virtual void prepare(void* rec, void* ahead) const {
+    (void)rec;
+    (void)ahead;
+  }
 
   GroupFiles files_;
 
@@ -449,22 +456,35 @@ class GroupStore : public RecordStore {
     if (setup_.counters == Counters::Records) ++registry_.counter(pos);
     return true;
   }
-  Took take(int& pos) override {
+  // A text key is found ahead with its hash where nothing may change the
+  // record between its reading and its storing (no onRead).
+  static constexpr bool kNumberKey = std::is_same_v<Key, int16_t>;
+  bool keyAhead() const { return !kNumberKey && !setup_.onRead; }
+  static uint64_t slotHash(const Key& key) { return bytesHash(&key, sizeof key); }
+
+  Took take(int& pos, const void* ahead) override {
     if (setup_.onRead && !setup_.onRead(rec_)) return Took::Skipped;
     std::optional<int> at;
     // The record's group found through a table of the groups last met by
     // each value of the key (a number key) or of a hash of its bytes,
     // checked against the registry; the registry's search only for a key
     // the table does not know.
-    constexpr bool number = std::is_same_v<Key, int16_t>;
-    constexpr std::size_t slots = number ? 65536 : 4096;
+    constexpr std::size_t slots = kNumberKey ? 65536 : 4096;
     if (quickGroup_.empty()) quickGroup_.assign(slots, -1);
-    const Key key = setup_.keyOf(rec_);
+    Key key;
     std::size_t slot;
-    if constexpr (number)
+    if constexpr (kNumberKey) {
+      key = setup_.keyOf(rec_);
       slot = uint16_t(key);
-    else
-      slot = std::size_t(bytesHash(&key, sizeof key)) & (slots - 1);
+    } else if (ahead && keyAhead()) {
+      uint64_t h;
+      std::memcpy(static_cast<void*>(&key), ahead, sizeof key);
+      std::memcpy(&h, static_cast<const char*>(ahead) + sizeof key, sizeof h);
+      slot = std::size_t(h) & (slots - 1);
+    } else {
+      key = setup_.keyOf(rec_);
+      slot = std::size_t(slotHash(key)) & (slots - 1);
+    }
     int32_t& known = quickGroup_[slot];
     if (known >= 0 && known < count() && std::memcmp(&registry_[known], &key, sizeof key) == 0) {
       if (appendAt(known, rec_)) at = known;
@@ -477,8 +497,17 @@ class GroupStore : public RecordStore {
     return Took::Stored;
   }
   void echoRow(std::ostream& os) const override { writeRow(os, rec_); }
-  bool prepares() const override { return setup_.prepare != nullptr; }
-  void prepare(void* rec) const override { setup_.prepare(*static_cast<Rec*>(rec)); }
+  bool prepares() const override { return setup_.prepare != nullptr || keyAhead(); }
+  std::size_t aheadBytes() const override { return keyAhead() ? sizeof(Key) + sizeof(uint64_t) : 0; }
+  void prepare(void* rec, void* ahead) const override {
+    Rec& r = *static_cast<Rec*>(rec);
+    if (setup_.prepare) setup_.prepare(r);
+    if (!keyAhead()) return;
+    const Key key = setup_.keyOf(r);
+    const uint64_t h = slotHash(key);
+    std::memcpy(ahead, static_cast<const void*>(&key), sizeof key);
+    std::memcpy(static_cast<char*>(ahead) + sizeof key, &h, sizeof h);
+  }
 
   Setup setup_;
   Registry<Key> registry_;

@@ -7,6 +7,7 @@
 #include "cp.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -149,10 +150,22 @@ Outcome readAll(const std::string& path, const kit::LayoutBase& layout, long sto
   EXPECT_TRUE(in.open(path));
   Outcome o;
   R r{};
-  o.read = kit::readRecords(in, layout, &r, sizeof r, [&] {
-    o.records.emplace_back(reinterpret_cast<const char*>(&r), sizeof r);
-    return stopAfter < 0 || long(o.records.size()) < stopAfter;
-  });
+  // What prepare() finds ahead comes back with its record: here the record's bytes reversed.
+  kit::RecordSink sink{.take =
+                           [&](const void* ahead) {
+                             std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
+                             EXPECT_EQ(std::string(bytes.rbegin(), bytes.rend()),
+                                       std::string(static_cast<const char*>(ahead), sizeof r));
+                             o.records.push_back(bytes);
+                             return stopAfter < 0 || long(o.records.size()) < stopAfter;
+                           },
+                       .prepare =
+                           [](void* rec, void* ahead) {
+                             const char* b = static_cast<const char*>(rec);
+                             std::reverse_copy(b, b + sizeof(R), static_cast<char*>(ahead));
+                           },
+                       .aheadBytes = sizeof(R)};
+  o.read = kit::readRecords(in, layout, &r, sizeof r, sink);
   return o;
 }
 
