@@ -11,8 +11,8 @@ namespace kit {
 
 namespace {
 
-std::size_t g_pieceBytes = 64 * 1024;
-std::size_t g_longestLine = 4 * 1024 * 1024;
+std::size_t g_pieceBytes = kPieceBytes;
+std::size_t g_longestLine = kLongestPieceLine;
 
 // A piece and what its reading gave.
 struct Job {

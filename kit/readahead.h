@@ -42,8 +42,12 @@ struct RecordSink {
 // and given to the sink.
 RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std::size_t size, const RecordSink& sink);
 
-// The bytes of a piece, and the longest line a piece takes (a longer one is
-// read one record after another). For tests; 0 bytes: no pieces at all.
+// The bytes of a piece, and the longest line a piece takes (a longer one,
+// and the rest of the file after it, are read one record after another):
+// what a load holds in flight stays within a few MB.
+inline constexpr std::size_t kPieceBytes = 64 * 1024;
+inline constexpr std::size_t kLongestPieceLine = 256 * 1024;
+// Other sizes for tests; 0 bytes: no pieces at all.
 void setReadPieces(std::size_t bytes, std::size_t longestLine);
 
 }  // namespace kit

@@ -180,7 +180,7 @@ std::string shown(const Outcome& o) {
 class ReadAhead : public InFolder {
  protected:
   void TearDown() override {
-    kit::setReadPieces(64 * 1024, 4 * 1024 * 1024);
+    kit::setReadPieces(kit::kPieceBytes, kit::kLongestPieceLine);
     kit::setHelperThreads(helpers_);
     kit::sys::calls() = kit::sys::real();
     InFolder::TearDown();
@@ -234,7 +234,7 @@ TEST_F(ReadAhead, AFileThatCannotBeReadToItsEndIsSaid) {
   ASSERT_EQ(whole.read.readError, 0);
   for (int failAt : {1, 2, 3, 4, 5}) {  // the file takes four reads and one more to find its end
     for (std::size_t piece : {std::size_t(0), std::size_t(4096), std::size_t(64 * 1024)}) {
-      kit::setReadPieces(piece, 4 * 1024 * 1024);
+      kit::setReadPieces(piece, kit::kLongestPieceLine);
       static int calls, at;
       calls = 0;
       at = failAt;
