@@ -464,10 +464,8 @@ bool TextReader::takeLines(Piece& p, std::size_t want, std::size_t most) {
   p.offset = offset();
   p.line = line_;
   p.skip = 0;
-  if (long lines = long(std::count(b, b + n, '\n'))) {  // counted many bytes at a time
-    newLineAt(std::size_t(static_cast<const char*>(memrchr(b, '\n', n)) - buf_.data()));
-    line_ += lines - 1;
-  }
+  for (const char* q = b; (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(b + n - q)))); ++q)
+    newLineAt(std::size_t(q - buf_.data()));
   pos_ += n;
   if (pos_ == end_) ensure(1);  // whether the text ends here
   p.last = eof_ && pos_ == end_;
