@@ -429,16 +429,21 @@ class LineWriter {
  public:
   LineWriter(int fd, const std::function<void(std::string_view)>& seen) : fd_(fd), seen_(seen) {}
   std::string& buffer() { return buf_; }
-  bool maybeFlush(int& err) { return buf_.size() < (1u << 16) || flush(err); }
   bool flush(int& err) {
-    if (seen_ && !buf_.empty()) seen_(buf_);
-    bool ok = sys::writeAll(fd_, buf_.data(), buf_.size(), err);
+    bool ok = put(buf_, err);
     buf_.clear();
     return ok;
   }
+  // A text made elsewhere, after what the buffer holds.
+  bool write(std::string_view text, int& err) { return flush(err) && put(text, err); }
 
  private:
   int fd_;
+  bool put(std::string_view text, int& err) {
+    if (text.empty()) return true;
+    if (seen_) seen_(text);
+    return sys::writeAll(fd_, text.data(), text.size(), err);
+  }
   const std::function<void(std::string_view)>& seen_;
   std::string buf_;
 };
@@ -554,10 +559,7 @@ bool RecordStore::saveLinesIn(bool utf8, int fd, int& err, std::vector<std::stri
   bool ok = true;
   auto writeOldest = [&] {
     Job& j = jobs[lanes.oldest()];
-    if (ok) {
-      out.buffer() += j.text;
-      ok = out.maybeFlush(err);
-    }
+    if (ok) ok = out.write(j.text, err);
     lanes.release();
   };
   for (int pos = 0; pos < files_.count(); ++pos) {
