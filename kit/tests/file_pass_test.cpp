@@ -2,8 +2,9 @@
 // what applying them line by line gives: each program is run on random data
 // and operation files, once as built and once as its _linebyline build (the
 // same program with one line a pass, each line trying every record of its
-// group), and the two must show the same screens, write the same result
-// file and the same data file, and end with the same status.
+// group, reading its files one record after another), and the two must show
+// the same screens, write the same result file and the same data file, and
+// end with the same status.
 //
 // The generated files are made for the cases a pass could get wrong:
 // records sampled with replacement (duplicates and namesakes), a record hit
@@ -59,12 +60,13 @@ std::pair<std::vector<T>, std::vector<T>> splitGroups(Rng& g, std::vector<T> poo
 }
 
 // The data: a few distinct records, sampled with replacement into 20-150
-// lines.
+// lines; one time in eight 2,000-4,000 lines, which the load reads in
+// pieces on helper threads (the _linebyline build one record after another).
 template <class Rec>
 std::vector<Rec> sampled(Rng& g, const std::function<Rec()>& make) {
   std::vector<Rec> base(std::size_t(uni(g, 5, 40)));
   for (Rec& r : base) r = make();
-  std::vector<Rec> data(std::size_t(uni(g, 20, 150)));
+  std::vector<Rec> data(std::size_t(chance(g, 12) ? uni(g, 2000, 4000) : uni(g, 20, 150)));
   for (Rec& r : data) r = pick(g, base);
   return data;
 }
