@@ -362,12 +362,7 @@ class GroupStore : public RecordStore {
 
 
   // The group of `k`, registered and its file created when it is new.
-  std::optional<int> ensureGroup(const Key& k) {
-    if (auto pos = registry_.ind(k)) return pos;
-    int pos = registry_.add(k);
-    if (!files_.create(setup_.fileName(k, pos))) return std::nullopt;
-    return pos;
-  }
+  std::optional<int> ensureGroup(const Key& k) { return ensureGroup(k, quickSlot(slotHash(k))); }
 
   // The append: the record at the end of its group (registered when new).
   // Gives the group's position; nothing on failure.
@@ -460,37 +455,44 @@ class GroupStore : public RecordStore {
   // record between its reading and its storing (no onRead).
   static constexpr bool kNumberKey = std::is_same_v<Key, int16_t>;
   bool keyAhead() const { return !kNumberKey && !setup_.onRead; }
-  static uint64_t slotHash(const Key& key) { return bytesHash(&key, sizeof key); }
+  static uint64_t slotHash(const Key& key) {
+    if constexpr (kNumberKey)
+      return uint16_t(key);
+    else
+      return bytesHash(&key, sizeof key);
+  }
+  // The groups last met by each value of a number key, or by a hash of a
+  // key's bytes: found there and checked against the registry, a key needs
+  // the registry's search only when the table does not know it.
+  int32_t& quickSlot(uint64_t hash) {
+    constexpr std::size_t slots = kNumberKey ? 65536 : 4096;
+    if (quickGroup_.empty()) quickGroup_.assign(slots, -1);
+    return quickGroup_[std::size_t(hash) & (slots - 1)];
+  }
+  std::optional<int> ensureGroup(const Key& k, int32_t& known) {
+    if (known >= 0 && known < count() && std::memcmp(&registry_[known], &k, sizeof k) == 0) return known;
+    std::optional<int> pos = registry_.ind(k);
+    if (!pos) {
+      pos = registry_.add(k);
+      if (!files_.create(setup_.fileName(k, *pos))) return std::nullopt;
+    }
+    known = *pos;
+    return pos;
+  }
 
   Took take(int& pos, const void* ahead) override {
     if (setup_.onRead && !setup_.onRead(rec_)) return Took::Skipped;
-    std::optional<int> at;
-    // The record's group found through a table of the groups last met by
-    // each value of the key (a number key) or of a hash of its bytes,
-    // checked against the registry; the registry's search only for a key
-    // the table does not know.
-    constexpr std::size_t slots = kNumberKey ? 65536 : 4096;
-    if (quickGroup_.empty()) quickGroup_.assign(slots, -1);
     Key key;
-    std::size_t slot;
-    if constexpr (kNumberKey) {
-      key = setup_.keyOf(rec_);
-      slot = uint16_t(key);
-    } else if (ahead && keyAhead()) {
-      uint64_t h;
+    uint64_t hash;
+    if (ahead && keyAhead()) {
       std::memcpy(static_cast<void*>(&key), ahead, sizeof key);
-      std::memcpy(&h, static_cast<const char*>(ahead) + sizeof key, sizeof h);
-      slot = std::size_t(h) & (slots - 1);
+      std::memcpy(&hash, static_cast<const char*>(ahead) + sizeof key, sizeof hash);
     } else {
       key = setup_.keyOf(rec_);
-      slot = std::size_t(slotHash(key)) & (slots - 1);
+      hash = slotHash(key);
     }
-    int32_t& known = quickGroup_[slot];
-    if (known >= 0 && known < count() && std::memcmp(&registry_[known], &key, sizeof key) == 0) {
-      if (appendAt(known, rec_)) at = known;
-    } else if ((at = append(rec_))) {
-      known = *at;
-    }
+    std::optional<int> at = ensureGroup(key, quickSlot(hash));
+    if (at && !appendAt(*at, rec_)) at.reset();
     if (!at) return Took::Failed;
     pos = *at;
     if (setup_.onStored) setup_.onStored(rec_, pos);
