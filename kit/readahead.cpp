@@ -91,7 +91,7 @@ RecordsRead oneByOne(TextReader& in, const LayoutBase& layout, void* rec, std::s
       break;
     }
   }
-  out.readError = in.readError();
+  out.readError = in.failureMet();  // a failure met reading ahead is said all the same
   return out;
 }
 
@@ -115,7 +115,13 @@ RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std
   Lanes lanes(jobs.size(), helpers, [&](std::size_t slot) { readPiece(jobs[slot], layout, size, sink); });
   lanes.hand();
   bool more = !jobs[0].piece.last;  // pieces may follow
+  // How the reading ended; a failure met reading ahead is said all the same.
   RecordsRead out;
+  auto ended = [&](RecordsRead::How how) {
+    out.how = how;
+    out.readError = in.failureMet();
+    return out;
+  };
   for (;;) {
     while (more && !lanes.full()) {
       Job& j = jobs[lanes.nextSlot()];
@@ -133,10 +139,8 @@ RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std
       const char* r = j.recs.data() + i * slot;
       std::memcpy(rec, r, size);
       if (!sink.take(sink.prepare ? r + size : nullptr)) {
-        out.how = RecordsRead::Stopped;
-        out.readError = in.readError();  // a failure met reading ahead is said all the same
         lanes.release();
-        return out;  // the jobs still in flight are waited for and dropped
+        return ended(RecordsRead::Stopped);  // the jobs still in flight are waited for and dropped
       }
     }
     const bool last = j.piece.last;
@@ -146,20 +150,15 @@ RecordsRead readRecords(TextReader& in, const LayoutBase& layout, void* rec, std
     else  // End: blanks are left from j.at on
       sure = last || !columnFirst || j.at == j.piece.offset + j.piece.text.size();
     if (sure && j.got == TextReader::Bad) {
-      out.how = RecordsRead::Bad;
       out.badLine = j.badLine;
       out.fault = std::move(j.fault);
       out.badText = std::move(j.badText);
-      out.readError = in.readError();
       lanes.release();
-      return out;
+      return ended(RecordsRead::Bad);
     }
     if (sure) {
       lanes.release();
-      if (last) {
-        out.readError = in.readError();
-        return out;
-      }
+      if (last) return ended(RecordsRead::End);
       continue;
     }
     // The text from the start of the line where the ending record began,

@@ -63,6 +63,9 @@ class TextReader {
   // The error of the file's reading (errno), 0 when none: the file could not
   // be read to its end.
   int readError() const { return error_; }
+  // The same, also when it was met reading ahead of text given back
+  // (giveBack()) that the reading has not passed yet.
+  int failureMet() const { return error_ != 0 ? error_ : drainedError_; }
 
   // A decimal integer with an optional sign, after blanks; after line ends too
   // when `crossLines`. End when the file ends first; Bad when something else

@@ -255,6 +255,51 @@ TEST_F(ReadAhead, AFileThatCannotBeReadToItsEndIsSaid) {
   }
 }
 
+// A record running over the first piece's end sends the reading back to one
+// record after another; a fault comes before the end of what was read ahead,
+// and the read after that fails. The fault is the same as without pieces,
+// and the failure met reading ahead is said as well.
+TEST_F(ReadAhead, AFailureMetReadingAheadIsSaidAfterTheTextIsGivenBack) {
+  const kit::LayoutBase& layout = kinds()[2].layout;  // words and numbers across line ends
+  std::string text;
+  const std::size_t piece = 16 * 1024;
+  for (int i = 0; text.size() < 200000; ++i) {  // lines of 16 bytes
+    if (text.size() == piece - 16)
+      text += "ab cd 1234     \n5678           \n";  // this record runs over the piece's last line end
+    else if (i == 1100)
+      text += "ab cd x        \n";  // no number: the file stops here
+    else
+      text += "ab cd 1234 5678\n";
+  }
+  {
+    std::ofstream f("data.txt", std::ios::binary);
+    f << text;
+  }
+  kit::setReadPieces(0, 0);
+  Outcome one = readAll("data.txt", layout, -1);
+  ASSERT_EQ(one.read.how, kit::RecordsRead::Bad);
+  ASSERT_EQ(one.read.badLine, 1102);  // the record over two lines counts one more
+  kit::setReadPieces(piece, piece);
+  kit::setHelperThreads(3);  // pieces in flight reach past the first 64 KB read
+  static int calls;
+  calls = 0;
+  kit::sys::calls().read = [](int fd, void* b, std::size_t n) -> ssize_t {
+    if (++calls == 2) {
+      errno = EIO;
+      return -1;
+    }
+    return kit::sys::real().read(fd, b, n);
+  };
+  Outcome pieces = readAll("data.txt", layout, -1);
+  kit::sys::calls() = kit::sys::real();
+  EXPECT_EQ(one.records, pieces.records);
+  EXPECT_EQ(pieces.read.how, kit::RecordsRead::Bad);
+  EXPECT_EQ(pieces.read.badLine, one.read.badLine);
+  EXPECT_EQ(pieces.read.fault.reason, one.read.fault.reason);
+  EXPECT_EQ(one.read.readError, 0);          // one record after another never gets there
+  EXPECT_EQ(pieces.read.readError, EIO);     // read ahead, it is met and said
+}
+
 TEST(Lanes, GivesJobsBackInTheOrderHandedOut) {
   for (unsigned helpers : {0u, 1u, 4u}) {
     std::vector<long> in(5), out(5);
