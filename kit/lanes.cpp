@@ -38,7 +38,7 @@ Lanes::~Lanes() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     // Every job handed out is finished first: its buffers are the caller's.
-    worked_.wait(lock, [&] { return taken_ == handed_ && std::all_of(done_.begin(), done_.end(), [&](char d) { return d != 2; }); });
+    worked_.wait(lock, [&] { return taken_ == handed_ && working_ == 0; });
     stop_ = true;
   }
   toWork_.notify_all();
@@ -53,7 +53,7 @@ void Lanes::helper() {
       toWork_.wait(lock, [&] { return stop_ || taken_ < handed_; });
       if (taken_ == handed_) return;  // stopped, nothing left
       slot = (taken_++) % slots_;
-      done_[slot] = 2;  // being worked
+      ++working_;
     }
     std::exception_ptr error;
     try {
@@ -65,6 +65,7 @@ void Lanes::helper() {
       std::lock_guard<std::mutex> lock(mutex_);
       errors_[slot] = error;
       done_[slot] = 1;
+      --working_;
     }
     worked_.notify_all();
   }

@@ -33,11 +33,8 @@ class Lanes {
 
   bool full() const { return inFlight_ == slots_; }
   bool idle() const { return inFlight_ == 0; }
-  std::size_t inFlight() const { return inFlight_; }
   // The slot the next job is put in (while not full()).
   std::size_t nextSlot() const { return (head_ + inFlight_) % slots_; }
-  // The slot of the k-th job in flight, from the oldest (0).
-  std::size_t slotOf(std::size_t k) const { return (head_ + k) % slots_; }
   // The job in nextSlot() goes to a helper (without helpers: it is worked
   // here and now).
   void hand();
@@ -59,7 +56,8 @@ class Lanes {
   std::condition_variable toWork_, worked_;
   std::size_t handed_ = 0;  // jobs handed out so far
   std::size_t taken_ = 0;   // jobs a helper has begun so far
-  std::vector<char> done_;  // per slot
+  std::size_t working_ = 0; // jobs a helper is working now
+  std::vector<char> done_;  // per slot: its job is worked
   std::vector<std::exception_ptr> errors_;
   bool stop_ = false;
 };
