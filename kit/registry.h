@@ -89,9 +89,7 @@ class Registry {
   // after the text), without a copy of them.
   static_assert(std::has_unique_object_representations_v<Key>, "a key is compared by its bytes");
   struct BytesHash {
-    std::size_t operator()(const Key& key) const {
-      return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&key), sizeof key));
-    }
+    std::size_t operator()(const Key& key) const { return std::size_t(bytesHash(&key, sizeof key)); }
   };
   struct BytesEqual {
     bool operator()(const Key& a, const Key& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
